@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up and runs every test: unit and game tests, then the windowed tests
+# under a virtual X server.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=${KORVO_TEST_BUILD_DIR:-$root/build}
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh" "$dir" -DKORVO_WERROR=ON "$@"
+cd "$dir"
+ctest --output-on-failure --parallel "$(nproc)" --label-exclude windowed
+ctest --output-on-failure --label-regex windowed

@@ -1,0 +1,70 @@
+#include "engine/EngineSetup.h"
+
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/ContentRoot.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Layers.h"
+
+namespace engine {
+namespace {
+
+bool g_initialised = false;
+
+void RegisterEngineTypes() {}
+
+void InstallStages(EngineSetup::Mode mode) { Engine::Get().SetHeadless(mode == EngineSetup::Mode::Headless); }
+
+constexpr const char* kLayerTablePath = "System/PhysicsLayers";
+
+void LoadLayerTable() {
+    Layers::Reset();
+    if (!ContentRoot::FileFor(kLayerTablePath) ||
+        !std::filesystem::exists(*ContentRoot::FileFor(kLayerTablePath))) {
+        return;  // a content tree without a layer table has the default layer only
+    }
+    const Json& document = AssetStore::Document(kLayerTablePath);
+    DecodeContext context(ContentRoot::DisplayName(kLayerTablePath), false);
+    const auto layers = document.find("layers");
+    if (layers == document.end() || !layers->is_array()) context.Fail("a \"layers\" list of names", document);
+    if (layers->size() > static_cast<std::size_t>(Layers::kMaxLayers)) context.Fail("at most 32 layers");
+    for (std::size_t i = 0; i < layers->size(); ++i) {
+        context.SetField("layers[" + std::to_string(i) + "]");
+        if (!(*layers)[i].is_string()) context.Fail("a layer name", (*layers)[i]);
+        Layers::SetName(static_cast<int>(i), (*layers)[i].get<std::string>());
+    }
+    context.SetField("");
+    Layers::SetCollision(0, 0, false);
+    const auto collisions = document.find("collisions");
+    if (collisions == document.end()) return;
+    if (!collisions->is_array()) context.Fail("\"collisions\" to be a list of [layer, layer] pairs", *collisions);
+    for (const Json& pair : *collisions) {
+        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
+            context.Fail("a pair of layer names", pair);
+        }
+        const int a = Layers::NameToLayer(pair[0].get<std::string>());
+        const int b = Layers::NameToLayer(pair[1].get<std::string>());
+        if (a < 0 || b < 0) context.Fail("two layers named in \"layers\"", pair);
+        Layers::SetCollision(a, b, true);
+    }
+}
+
+}  // namespace
+
+void EngineSetup::Initialise(Mode mode) {
+    if (!g_initialised) {
+        g_initialised = true;
+        RegisterEngineTypes();
+    }
+    InstallStages(mode);
+}
+
+void EngineSetup::LoadProjectSettings() {
+    try {
+        LoadLayerTable();
+    } catch (const std::exception& e) {
+        ErrorReport::Error(e.what());
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/assets/DataAsset.h"
+#include "engine/assets/DecodeContext.h"
+#include "engine/assets/FieldCodec.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+// Writes one decoded designer value into one member of a fresh object.
+using FieldApplier = std::function<void(void* object, const InstanceContext& instance)>;
+
+struct FieldInfo {
+    std::string name;
+    std::function<FieldApplier(const Json& value, DecodeContext& context)> compile;
+};
+
+// A component or data asset type that content may name, with its designer fields.
+struct TypeInfo {
+    std::string name;
+    std::function<std::unique_ptr<Component>()> createComponent;
+    std::function<std::unique_ptr<DataAsset>()> createDataAsset;
+    bool hasUpdate = false;
+    std::vector<FieldInfo> fields;
+
+    const FieldInfo* FindField(std::string_view fieldName) const;
+};
+
+// Handed to a type's static DescribeFields(engine::Fields<T>&), which lists
+// its designer fields once: f.Add("_speed", &Mover::_speed).
+template <class T>
+class Fields {
+public:
+    explicit Fields(TypeInfo& info) : _info(info) {}
+
+    template <class V, class C>
+    Fields& Add(std::string name, V C::*member) {
+        static_assert(std::is_base_of_v<C, T>, "the member must belong to the type or one of its bases");
+        _info.fields.push_back({std::move(name), [member](const Json& value, DecodeContext& context) -> FieldApplier {
+                                    Resolver<V> resolve = FieldCodec<V>::Decode(value, context);
+                                    return [member, resolve](void* object, const InstanceContext& instance) {
+                                        static_cast<T*>(object)->*member = resolve(instance);
+                                    };
+                                }});
+        return *this;
+    }
+
+private:
+    TypeInfo& _info;
+};
+
+class TypeRegistry {
+public:
+    template <class T>
+    static void RegisterComponent(std::string name) {
+        static_assert(std::is_base_of_v<Component, T>);
+        TypeInfo& info = Add(std::move(name));
+        info.createComponent = [] { return std::unique_ptr<Component>(new T()); };
+        info.hasUpdate = detail::OverridesUpdate<T>();
+        Describe<T>(info);
+    }
+
+    template <class T>
+    static void RegisterDataAsset(std::string name) {
+        static_assert(std::is_base_of_v<DataAsset, T>);
+        TypeInfo& info = Add(std::move(name));
+        info.createDataAsset = [] { return std::unique_ptr<DataAsset>(new T()); };
+        Describe<T>(info);
+    }
+
+    static const TypeInfo* Find(std::string_view name);
+
+private:
+    template <class T>
+    static void Describe(TypeInfo& info) {
+        if constexpr (requires(Fields<T>& f) { T::DescribeFields(f); }) {
+            Fields<T> fields(info);
+            T::DescribeFields(fields);
+        }
+    }
+    static TypeInfo& Add(std::string name);
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/time/Routine.h"
+
+namespace engine {
+
+Component::~Component() {
+    if (_firstRoutine != 0) RoutineScheduler::Get().StopAllOwnedBy(*this);
+}
+
+Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && !IsDestroyed() && _gameObject->ActiveInHierarchy() && !_gameObject->IsPrototype();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    if (_gameObject->IsPrototype() || IsDestroyed() || !_gameObject->ActiveInHierarchy()) return;
+    if (enabled) {
+        if (!_awoken) {
+            _awoken = true;
+            Awake();
+        }
+        if (!_enabledCalled && _enabled) {
+            _enabledCalled = true;
+            OnEnable();
+            if (!_started) _gameObject->_scene->QueueStart(*this);
+        }
+    } else if (_enabledCalled) {
+        _enabledCalled = false;
+        OnDisable();
+    }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return RoutineScheduler::Get().Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle handle) { RoutineScheduler::Get().Stop(handle); }
+
+void Component::StopAllRoutines() { RoutineScheduler::Get().StopAllOwnedBy(*this); }
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#include "engine/core/Math.h"
+
+#include <cmath>
+
+namespace engine::Rotation {
+
+Quaternion Identity() { return Quaternion(1, 0, 0, 0); }
+
+Quaternion AngleAxis(float degrees, const Vector3& axis) {
+    const float length = glm::length(axis);
+    if (length < 1e-12f) return Identity();
+    return glm::angleAxis(degrees * kDegToRad, axis / length);
+}
+
+Quaternion Euler(float xDegrees, float yDegrees, float zDegrees) {
+    const Quaternion qx = glm::angleAxis(xDegrees * kDegToRad, Vector3(1, 0, 0));
+    const Quaternion qy = glm::angleAxis(yDegrees * kDegToRad, Vector3(0, 1, 0));
+    const Quaternion qz = glm::angleAxis(zDegrees * kDegToRad, Vector3(0, 0, 1));
+    return qy * qx * qz;
+}
+
+Quaternion Euler(const Vector3& degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+
+Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
+    const float length = glm::length(forward);
+    if (length < 1e-12f) return Identity();
+    const Vector3 z = forward / length;
+    Vector3 x = glm::cross(up, z);
+    if (glm::dot(x, x) < 1e-12f) {
+        // Looking straight along `up`: any right vector will do; keep it stable.
+        x = glm::cross(std::abs(z.x) < 0.9f ? Vector3(1, 0, 0) : Vector3(0, 0, 1), z);
+    }
+    x = glm::normalize(x);
+    const Vector3 y = glm::cross(z, x);
+    return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
+}
+
+Quaternion Nlerp(const Quaternion& from, const Quaternion& to, float t) {
+    t = t < 0.f ? 0.f : (t > 1.f ? 1.f : t);
+    Quaternion target = to;
+    if (glm::dot(from, to) < 0.f) target = -to;
+    const Quaternion mixed(from.w + (target.w - from.w) * t, from.x + (target.x - from.x) * t,
+                           from.y + (target.y - from.y) * t, from.z + (target.z - from.z) * t);
+    const float length = glm::length(mixed);
+    return length < 1e-12f ? to : mixed / length;
+}
+
+Quaternion Multiply(const Quaternion& a, const Quaternion& b) { return a * b; }
+
+Vector3 ToEulerDegrees(const Quaternion& q) {
+    // Inverse of Euler(): q = qy * qx * qz.
+    const glm::mat3 m = glm::mat3_cast(q);
+    const float sx = -m[2][1];
+    const float x = std::asin(sx < -1.f ? -1.f : (sx > 1.f ? 1.f : sx));
+    float y, z;
+    if (std::abs(sx) < 0.99999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.f;
+    }
+    return Vector3(x, y, z) * kRadToDeg;
+}
+
+}  // namespace engine::Rotation

@@ -1,0 +1,47 @@
+#include "engine/core/Object.h"
+
+namespace engine {
+namespace {
+std::vector<std::uint32_t> g_freeSlots;
+std::size_t g_liveCount = 0;
+}  // namespace
+
+std::vector<std::uint32_t>& ObjectTable::Generations() {
+    static std::vector<std::uint32_t> generations{0};  // slot 0 is never handed out
+    return generations;
+}
+
+std::uint32_t ObjectTable::Allocate() {
+    ++g_liveCount;
+    if (!g_freeSlots.empty()) {
+        const std::uint32_t slot = g_freeSlots.back();
+        g_freeSlots.pop_back();
+        return slot;
+    }
+    Generations().push_back(1);
+    return static_cast<std::uint32_t>(Generations().size() - 1);
+}
+
+void ObjectTable::Kill(std::uint32_t slot) { ++Generations()[slot]; }
+
+void ObjectTable::Free(std::uint32_t slot) {
+    --g_liveCount;
+    g_freeSlots.push_back(slot);
+}
+
+std::size_t ObjectTable::LiveCount() { return g_liveCount; }
+
+Object::Object() : _slot(ObjectTable::Allocate()), _generation(ObjectTable::Generation(_slot)) {}
+
+Object::~Object() {
+    if (!_destroyed) ObjectTable::Kill(_slot);
+    ObjectTable::Free(_slot);
+}
+
+void Object::MarkDestroyed() {
+    if (_destroyed) return;
+    _destroyed = true;
+    ObjectTable::Kill(_slot);
+}
+
+}  // namespace engine

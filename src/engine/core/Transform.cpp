@@ -1,0 +1,191 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+void Transform::MarkWorldDirty() {
+    // A clean transform never has a dirty ancestor, so a dirty one already
+    // has a dirty subtree and the walk can stop there.
+    if (_worldDirty) return;
+    _worldDirty = true;
+    ++_worldVersion;
+    for (Transform* child : _children) child->MarkWorldDirty();
+}
+
+void Transform::RecomputeWorld() const {
+    Matrix4 local = glm::translate(Matrix4(1.f), _localPosition) * glm::mat4_cast(_localRotation);
+    local[0] *= _localScale.x;
+    local[1] *= _localScale.y;
+    local[2] *= _localScale.z;
+    _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
+    _worldDirty = false;
+}
+
+const Matrix4& Transform::LocalToWorld() const {
+    if (_worldDirty) RecomputeWorld();
+    return _localToWorld;
+}
+
+std::uint32_t Transform::WorldVersion() const { return _worldVersion; }
+
+void Transform::SetLocalPosition(const Vector3& position) {
+    _localPosition = position;
+    MarkWorldDirty();
+}
+
+void Transform::SetLocalRotation(const Quaternion& rotation) {
+    _localRotation = rotation;
+    MarkWorldDirty();
+}
+
+void Transform::SetLocalScale(const Vector3& scale) {
+    _localScale = scale;
+    MarkWorldDirty();
+}
+
+void Transform::SetLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+    _localPosition = position;
+    _localRotation = rotation;
+    MarkWorldDirty();
+}
+
+Vector3 Transform::Position() const { return Vector3(LocalToWorld()[3]); }
+
+Quaternion Transform::Rotation() const {
+    Quaternion rotation = _localRotation;
+    for (const Transform* p = _parent; p; p = p->_parent) rotation = p->_localRotation * rotation;
+    return rotation;
+}
+
+Vector3 Transform::LossyScale() const {
+    const Matrix4& m = LocalToWorld();
+    const Quaternion inverse = glm::inverse(Rotation());
+    const glm::mat3 unrotated = glm::mat3_cast(inverse) * glm::mat3(m);
+    return Vector3(unrotated[0][0], unrotated[1][1], unrotated[2][2]);
+}
+
+void Transform::SetPosition(const Vector3& position) {
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(position) : position);
+}
+
+void Transform::SetRotation(const Quaternion& rotation) {
+    SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * rotation : rotation);
+}
+
+void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+    if (_parent) {
+        SetLocalPositionAndRotation(_parent->InverseTransformPoint(position),
+                                    glm::inverse(_parent->Rotation()) * rotation);
+    } else {
+        SetLocalPositionAndRotation(position, rotation);
+    }
+}
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+    return Vector3(LocalToWorld() * Vector4(local, 1.f));
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+    return Vector3(glm::inverse(LocalToWorld()) * Vector4(world, 1.f));
+}
+
+void Transform::DetachFromParent() {
+    if (!_parent) return;
+    auto& siblings = _parent->_children;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    _parent = nullptr;
+}
+
+void Transform::AttachToParent(Transform* parent) {
+    _parent = parent;
+    if (parent) parent->_children.push_back(this);
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == _parent || parent == this) return;
+    if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
+    const Vector3 position = Position();
+    const Quaternion rotation = Rotation();
+    const Vector3 scale = LossyScale();
+    GameObject& owner = _gameObject;
+    owner.BeforeReparent();
+    DetachFromParent();
+    AttachToParent(parent);
+    if (worldPositionStays) {
+        if (parent) {
+            const Vector3 parentScale = parent->LossyScale();
+            _localPosition = parent->InverseTransformPoint(position);
+            _localRotation = glm::inverse(parent->Rotation()) * rotation;
+            _localScale = scale / glm::max(glm::abs(parentScale), Vector3(1e-12f)) * glm::sign(parentScale);
+        } else {
+            _localPosition = position;
+            _localRotation = rotation;
+            _localScale = scale;
+        }
+    }
+    _worldDirty = false;
+    MarkWorldDirty();
+    owner.AfterReparent();
+}
+
+int Transform::SiblingIndex() const {
+    if (!_parent) return _gameObject.RootIndex();
+    const auto& siblings = _parent->_children;
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::SetAsLastSibling() {
+    if (!_parent) {
+        _gameObject.MoveRootToEnd();
+        return;
+    }
+    auto& siblings = _parent->_children;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    siblings.push_back(this);
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!_parent) return;
+    auto& siblings = _parent->_children;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+    siblings.insert(siblings.begin() + index, this);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty() && current) {
+        const std::size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        const Transform* next = nullptr;
+        for (const Transform* child : current->_children) {
+            if (child->_gameObject.Name() == part) {
+                next = child;
+                break;
+            }
+        }
+        current = next;
+    }
+    return const_cast<Transform*>(current);
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* p = this; p; p = p->_parent) {
+        if (p == &ancestor) return true;
+    }
+    return false;
+}
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->_parent) t = t->_parent;
+    return *t;
+}
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+
+// Placement of a scene object relative to its parent. Every scene object has
+// exactly one; the parent/child tree of scene objects is the tree of their
+// transforms. World values are computed on demand and cached until the local
+// values of this transform or of one of its ancestors change.
+class Transform final : public Object {
+public:
+    explicit Transform(GameObject& owner) : _gameObject(owner) {}
+
+    GameObject& GetGameObject() const { return _gameObject; }
+
+    const Vector3& LocalPosition() const { return _localPosition; }
+    const Quaternion& LocalRotation() const { return _localRotation; }
+    const Vector3& LocalScale() const { return _localScale; }
+    void SetLocalPosition(const Vector3& position);
+    void SetLocalRotation(const Quaternion& rotation);
+    void SetLocalScale(const Vector3& scale);
+    void SetLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+
+    Vector3 Position() const;
+    Quaternion Rotation() const;
+    // The scale that the parent chain gives, ignoring skew.
+    Vector3 LossyScale() const;
+    void SetPosition(const Vector3& position);
+    void SetRotation(const Quaternion& rotation);
+    void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+
+    Vector3 Forward() const { return Rotation() * Vector3(0, 0, 1); }
+    Vector3 Up() const { return Rotation() * Vector3(0, 1, 0); }
+    Vector3 Right() const { return Rotation() * Vector3(1, 0, 0); }
+
+    const Matrix4& LocalToWorld() const;
+    Vector3 TransformPoint(const Vector3& local) const;
+    Vector3 InverseTransformPoint(const Vector3& world) const;
+    Vector3 TransformDirection(const Vector3& local) const { return Rotation() * local; }
+
+    Transform* Parent() const { return _parent; }
+    // Keeps the world placement when worldPositionStays, else the local values.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& Children() const { return _children; }
+    std::size_t ChildCount() const { return _children.size(); }
+    Transform* GetChild(std::size_t index) const { return _children[index]; }
+    int SiblingIndex() const;
+    void SetAsLastSibling();
+    void SetSiblingIndex(int index);
+    // A child path such as "Body/Weapon Mount"; "" or "." is this transform.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& ancestor) const;
+    Transform& Root();
+
+    // Bumped whenever the world placement of this transform may have changed.
+    std::uint32_t WorldVersion() const;
+
+private:
+    void MarkWorldDirty();
+    void RecomputeWorld() const;
+    void DetachFromParent();
+    void AttachToParent(Transform* parent);
+
+    GameObject& _gameObject;
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    Vector3 _localPosition{0.f};
+    Quaternion _localRotation{1.f, 0.f, 0.f, 0.f};
+    Vector3 _localScale{1.f};
+    mutable Matrix4 _localToWorld{1.f};
+    mutable bool _worldDirty = false;
+    mutable std::uint32_t _worldVersion = 0;
+
+    friend class GameObject;
+    friend class Template;
+    friend class Scene;
+};
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/time/FramePool.h"
+
+namespace engine {
+
+class Component;
+
+// Names one started routine. Empty by default; stays safe to stop after the
+// routine ended (stopping then does nothing).
+struct RoutineHandle {
+    std::uint32_t slot = 0;
+    std::uint32_t generation = 0;
+    explicit operator bool() const { return slot != 0; }
+    friend bool operator==(const RoutineHandle&, const RoutineHandle&) = default;
+};
+
+// The return type of a timed routine (a C++20 coroutine). Write routines as
+// member or free functions taking parameters by value, never as capturing
+// lambdas: the lambda object dies before the routine does.
+//
+//     engine::Routine Meat::Co_Spin(float speed) {
+//         while (true) { ...; co_await engine::WaitForNextFrame(); }
+//     }
+//     _spinCo = StartRoutine(Co_Spin(90.f));
+//
+// A routine does nothing until a component starts it; its first step then
+// runs inside StartRoutine, up to its first wait.
+class Routine {
+public:
+    struct promise_type {
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception();
+
+        static void* operator new(std::size_t size) { return FramePool::Allocate(size); }
+        static void operator delete(void* block, std::size_t size) noexcept { FramePool::Release(block, size); }
+
+        std::uint32_t slot = 0;
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine(Routine&& other) noexcept : _handle(std::exchange(other._handle, {})) {}
+    Routine& operator=(Routine&&) = delete;
+    ~Routine() {
+        if (_handle) _handle.destroy();
+    }
+
+private:
+    explicit Routine(Handle handle) : _handle(handle) {}
+    Handle Release() { return std::exchange(_handle, {}); }
+
+    Handle _handle;
+    friend class RoutineScheduler;
+};
+
+// co_await engine::WaitForSeconds(s): resumes on the first frame at which at
+// least s seconds of delta time have passed since the wait began. A wait of 0
+// or less still lasts until the next frame.
+struct WaitForSeconds {
+    explicit WaitForSeconds(float s) : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle handle) const noexcept;
+    void await_resume() const noexcept {}
+    float seconds;
+};
+
+// co_await engine::WaitForNextFrame(): resumes in the routine stage of the next frame.
+struct WaitForNextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle handle) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Runs every routine of the process. Routines resume in the order they were
+// started, once per frame at most.
+class RoutineScheduler {
+public:
+    static RoutineScheduler& Get();
+
+    RoutineHandle Start(Component& owner, Routine routine);
+    void Stop(RoutineHandle handle);
+    void StopAllOwnedBy(Component& owner);
+    bool IsRunning(RoutineHandle handle) const;
+    // The routine stage of a frame (uses Time::FrameCount and Time::DeltaTime).
+    void ResumeDue();
+    // Ends every routine at once (tests, shutdown).
+    void Clear();
+    std::size_t RunningCount() const { return _runningCount; }
+
+private:
+    enum class WaitKind : std::uint8_t { None, NextFrame, Seconds };
+    struct Slot {
+        Routine::Handle handle;
+        Component* owner = nullptr;
+        std::uint32_t generation = 1;
+        std::uint32_t prevOwned = 0;
+        std::uint32_t nextOwned = 0;
+        std::uint64_t waitFrame = 0;
+        double waitSeconds = 0.0;
+        double elapsed = 0.0;
+        WaitKind wait = WaitKind::None;
+        bool alive = false;
+        bool running = false;
+        bool stopRequested = false;
+    };
+    struct OrderEntry {
+        std::uint32_t slot;
+        std::uint32_t generation;
+    };
+
+    std::uint32_t AllocateSlot();
+    void Resume(std::uint32_t slot);
+    void End(std::uint32_t slot);
+    void LinkToOwner(std::uint32_t slot, Component& owner);
+    void UnlinkFromOwner(std::uint32_t slot);
+    void SetWait(std::uint32_t slot, WaitKind kind, double seconds);
+
+    std::vector<Slot> _slots = std::vector<Slot>(1);  // slot 0 means "none"
+    std::vector<std::uint32_t> _freeSlots;
+    std::vector<OrderEntry> _order;
+    bool _orderHasHoles = false;
+    std::size_t _runningCount = 0;
+
+    friend struct WaitForSeconds;
+    friend struct WaitForNextFrame;
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/assets/AssetStore.h"
+
+namespace Korvo_Project {
+
+// The game's one road to loading assets by resource path and cloning templates.
+class ObjectUtility {
+public:
+    // The asset of kind T at path, or null (with an error naming the file)
+    // when nothing of that kind is stored there.
+    template <class T>
+    static T* Load(std::string_view path) {
+        return engine::AssetStore::Load<T>(path);
+    }
+
+    // A clone of origin's template under parent (or at the root), placed at
+    // the template's local offset from the parent. Throws when origin is null,
+    // which stops the calling operation.
+    template <class T>
+    static T* Instantiate(const T* origin, engine::Transform* parent) {
+        return engine::AssetStore::Instantiate(origin, parent);
+    }
+
+    template <class T>
+    static T* LoadAndInstantiate(std::string_view path, engine::Transform* parent) {
+        return Instantiate(Load<T>(path), parent);
+    }
+};
+
+}  // namespace Korvo_Project

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/ContentRoot.h"
+#include "engine/assets/FieldCodec.h"
+#include "engine/assets/Template.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Scene.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class TestMover : public engine::Component {
+public:
+    static void DescribeFields(engine::Fields<TestMover>& f) {
+        f.Add("speed", &TestMover::speed)
+            .Add("lives", &TestMover::lives)
+            .Add("label", &TestMover::label)
+            .Add("offset", &TestMover::offset)
+            .Add("tint", &TestMover::tint)
+            .Add("steps", &TestMover::steps)
+            .Add("arm", &TestMover::arm)
+            .Add("armMover", &TestMover::armMover)
+            .Add("body", &TestMover::body);
+    }
+    void Awake() override { awakeSawArm = arm != nullptr; }
+
+    float speed = 1.f;
+    int lives = 0;
+    std::string label;
+    engine::Vector3 offset{0.f};
+    engine::Color tint;
+    std::vector<int> steps;
+    engine::Transform* arm = nullptr;
+    TestMover* armMover = nullptr;
+    engine::GameObject* body = nullptr;
+    bool awakeSawArm = false;
+};
+
+class TestRecord : public engine::DataAsset {
+public:
+    static void DescribeFields(engine::Fields<TestRecord>& f) {
+        f.Add("duration", &TestRecord::duration).Add("thing", &TestRecord::thing).Add("names", &TestRecord::names);
+    }
+    void Validate(engine::DecodeContext& context) const override {
+        context.SetField("duration");
+        if (duration <= 0.f) context.Fail("a positive number of seconds");
+    }
+    float duration = 0.f;
+    TestMover* thing = nullptr;
+    std::vector<std::string> names;
+};
+
+class TemplateTest : public testing_support::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        engine::TypeRegistry::RegisterComponent<TestMover>("TestMover");
+        engine::TypeRegistry::RegisterDataAsset<TestRecord>("TestRecord");
+        UseContent(Fixture("assets"));
+    }
+
+    std::string LoadError(const char* path) {
+        engine::ErrorReport::SetQuiet(true);
+        engine::ErrorReport::ResetCount();
+        EXPECT_EQ(engine::AssetStore::Load<engine::GameObject>(path), nullptr) << path;
+        EXPECT_EQ(engine::ErrorReport::ErrorCount(), 1) << path;
+        engine::ErrorReport::SetQuiet(false);
+        return engine::ErrorReport::LastError();
+    }
+};
+
+TEST_F(TemplateTest, AClonePlacesItselfRelativeToItsParentWithItsDesignerValues) {
+    engine::GameObject* parent = engine::GameObject::Create("parent");
+    parent->GetTransform().SetLocalPosition({10, 0, 0});
+    TestMover* prototype = engine::AssetStore::Load<TestMover>("Test/Thing");
+    ASSERT_NE(prototype, nullptr);
+    TestMover* clone = engine::AssetStore::Instantiate(prototype, &parent->GetTransform());
+    ASSERT_NE(clone, nullptr);
+    ASSERT_NE(clone, prototype);
+
+    engine::GameObject& root = clone->GetGameObject();
+    EXPECT_EQ(root.Name(), "Thing");
+    EXPECT_EQ(root.Layer(), engine::Layers::NameToLayer("Mover"));
+    EXPECT_EQ(root.GetTransform().Parent(), &parent->GetTransform());
+    EXPECT_NEAR(root.GetTransform().Position().x, 11.f, 1e-5f);
+    EXPECT_NEAR(root.GetTransform().LocalScale().x, 2.f, 1e-6f);
+
+    EXPECT_FLOAT_EQ(clone->speed, 4.5f);
+    EXPECT_EQ(clone->lives, 3);
+    EXPECT_EQ(clone->label, "mover");
+    EXPECT_EQ(clone->steps, (std::vector<int>{1, 2, 3}));
+    EXPECT_NEAR(clone->tint.g, 128.f / 255.f, 1e-6f);
+    EXPECT_NEAR(clone->tint.a, 128.f / 255.f, 1e-6f);
+    // References point into the clone, never into the prototype.
+    ASSERT_NE(clone->arm, nullptr);
+    EXPECT_TRUE(clone->arm->IsChildOf(root.GetTransform()));
+    EXPECT_EQ(clone->armMover, clone->arm->GetGameObject().GetComponent<TestMover>());
+    EXPECT_EQ(clone->body->Name(), "Body");
+    EXPECT_TRUE(clone->awakeSawArm);
+    EXPECT_FALSE(clone->arm->GetGameObject().ActiveInHierarchy());
+}
+
+TEST_F(TemplateTest, AnEmbeddedTemplateTakesTheOverridesAndKeepsItsOwnReferences) {
+    engine::GameObject* clone = engine::AssetStore::Instantiate(
+        engine::AssetStore::Load<engine::GameObject>("Test/Thing"), nullptr);
+    engine::Transform* hat = clone->GetTransform().Find("Hat");
+    ASSERT_NE(hat, nullptr);
+    EXPECT_NEAR(hat->LocalPosition().y, 3.f, 1e-6f);
+    TestMover* part = hat->GetGameObject().GetComponent<TestMover>();
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->arm, clone->GetTransform().Find("Hat/Tip"));
+}
+
+TEST_F(TemplateTest, EveryCloneIsNewAndThePrototypeNeverRuns) {
+    TestMover* prototype = engine::AssetStore::Load<TestMover>("Test/Thing");
+    EXPECT_FALSE(prototype->awakeSawArm);
+    EXPECT_TRUE(prototype->GetGameObject().IsPrototype());
+    TestMover* a = engine::AssetStore::Instantiate(prototype, nullptr);
+    TestMover* b = engine::AssetStore::Instantiate(prototype, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(engine::Scene::Active().Roots().size(), 2u);
+}
+
+TEST_F(TemplateTest, LoadingErrorsNameTheFileTheFieldAndWhatWasExpected) {
+    struct Case {
+        const char* path;
+        std::vector<std::string> mentions;
+    };
+    const std::vector<Case> cases = {
+        {"Test/BadField", {"content/Test/BadField.json", "Bad/TestMover.speed", "expected a number", "\"fast\""}},
+        {"Test/UnknownField", {"content/Test/UnknownField.json", "TestMover.sped", "a field of TestMover"}},
+        {"Test/BadPath", {"content/Test/BadPath.json", "TestMover.arm", "child path", "Nowhere"}},
+        {"Test/UnknownType", {"content/Test/UnknownType.json", "a known component type", "NoSuchComponent"}},
+        {"Test/BadLayer", {"content/Test/BadLayer.json", "layer", "Ceiling"}},
+        {"Test/Broken", {"content/Test/Broken.json", "not valid JSON"}},
+        {"Test/Missing", {"content/Test/Missing.json", "no such file"}},
+        {"Test/SelfEmbed", {"Test/SelfEmbed", "too deeply"}},
+    };
+    for (const Case& c : cases) {
+        const std::string error = LoadError(c.path);
+        for (const std::string& mention : c.mentions) {
+            EXPECT_NE(error.find(mention), std::string::npos) << c.path << ": " << error;
+        }
+    }
+}
+
+TEST_F(TemplateTest, CloningNothingThrowsSoTheCallerStops) {
+    EXPECT_THROW(engine::AssetStore::Instantiate(static_cast<TestMover*>(nullptr), nullptr),
+                 engine::NullArgumentError);
+}
+
+TEST_F(TemplateTest, DataAssetsResolveTemplateReferencesAndCheckTheirRules) {
+    TestRecord* record = engine::AssetStore::Load<TestRecord>("Test/Record");
+    ASSERT_NE(record, nullptr);
+    EXPECT_FLOAT_EQ(record->duration, 2.5f);
+    EXPECT_EQ(record->thing, engine::AssetStore::Load<TestMover>("Test/Thing"));
+    EXPECT_EQ(record->names, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(engine::AssetStore::Load<TestRecord>("Test/Record"), record);  // loaded once
+
+    engine::ErrorReport::SetQuiet(true);
+    EXPECT_EQ(engine::AssetStore::Load<TestRecord>("Test/BadRecord"), nullptr);
+    EXPECT_NE(engine::ErrorReport::LastError().find("content/Test/BadRecord.json: field 'duration'"),
+              std::string::npos)
+        << engine::ErrorReport::LastError();
+}
+
+TEST_F(TemplateTest, TextAssetsAreTheFilesRawText) {
+    const engine::TextAsset* words = engine::AssetStore::Load<engine::TextAsset>("Test/Words");
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words->Text(), "[{\"id\": 1, \"name\": \"Ann\"}]\n");
+}
+
+TEST(ContentRootTest, ResourcePathsNeverLeaveTheContentFolder) {
+    for (const char* bad : {"", "/etc/passwd", "../secret", "System/../../x", "a//b", "a\\b", "C:/x", "a/", "./a",
+                            "a/./b", " a"}) {
+        EXPECT_FALSE(engine::ContentRoot::IsValidResourcePath(bad)) << bad;
+        EXPECT_FALSE(engine::ContentRoot::FileFor(bad).has_value()) << bad;
+    }
+    for (const char* good : {"Character/Player", "InGame/Meat", "Weapon/Tank01", "UI/Fade View"}) {
+        EXPECT_TRUE(engine::ContentRoot::IsValidResourcePath(good)) << good;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public engine::Component {
+public:
+    std::string tag = "r";
+    void Awake() override { g_calls.push_back(tag + ".Awake"); }
+    void OnEnable() override { g_calls.push_back(tag + ".OnEnable"); }
+    void OnDisable() override { g_calls.push_back(tag + ".OnDisable"); }
+    void Start() override { g_calls.push_back(tag + ".Start"); }
+    void Update() override { g_calls.push_back(tag + ".Update"); }
+    void OnDestroy() override { g_calls.push_back(tag + ".OnDestroy"); }
+};
+
+class NoUpdate : public engine::Component {};
+
+class GameObjectTest : public testing_support::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        g_calls.clear();
+    }
+};
+
+TEST_F(GameObjectTest, HooksRunAwakeAtCreationStartBeforeFirstUpdateThenEveryFrame) {
+    engine::GameObject* object = engine::GameObject::Create("a");
+    object->AddComponent<Recorder>();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    Step();
+    Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.Update"}));
+}
+
+TEST_F(GameObjectTest, OnlyTypesWithTheirOwnUpdateAreCalledEveryFrame) {
+    EXPECT_TRUE(engine::detail::OverridesUpdate<Recorder>());
+    EXPECT_FALSE(engine::detail::OverridesUpdate<NoUpdate>());
+}
+
+TEST_F(GameObjectTest, SwitchingAParentOffSilencesTheWholeSubtreeUntilItComesBack) {
+    engine::GameObject* parent = engine::GameObject::Create("parent");
+    engine::GameObject* child = engine::GameObject::Create("child", &parent->GetTransform());
+    child->AddComponent<Recorder>().tag = "child";
+    Step();
+    g_calls.clear();
+
+    parent->SetActive(false);
+    EXPECT_TRUE(child->ActiveSelf());
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"child.OnDisable"}));
+
+    g_calls.clear();
+    parent->SetActive(true);
+    Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"child.OnEnable", "child.Update"}));
+}
+
+TEST_F(GameObjectTest, AnInactiveObjectWakesItsComponentsOnFirstActivation) {
+    engine::GameObject* object = engine::GameObject::Create("sleeper");
+    object->SetActive(false);
+    object->AddComponent<Recorder>();
+    EXPECT_TRUE(g_calls.empty());
+    object->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+}
+
+TEST_F(GameObjectTest, ReparentingUnderAnInactiveParentDeactivatesInHierarchy) {
+    engine::GameObject* off = engine::GameObject::Create("off");
+    off->SetActive(false);
+    engine::GameObject* object = engine::GameObject::Create("object");
+    object->GetTransform().SetParent(&off->GetTransform());
+    EXPECT_FALSE(object->ActiveInHierarchy());
+    object->GetTransform().SetParent(nullptr);
+    EXPECT_TRUE(object->ActiveInHierarchy());
+}
+
+TEST_F(GameObjectTest, DestroyMarksGoneAtOnceAndFreesAtTheEndOfTheFrame) {
+    engine::GameObject* parent = engine::GameObject::Create("parent");
+    engine::GameObject* child = engine::GameObject::Create("child", &parent->GetTransform());
+    Recorder& recorder = child->AddComponent<Recorder>();
+    engine::Ref<engine::GameObject> parentRef(parent);
+    engine::Ref<engine::GameObject> childRef(child);
+    engine::Ref<Recorder> componentRef(recorder);
+    Step();
+    g_calls.clear();
+
+    engine::Destroy(parent);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(componentRef);
+    EXPECT_EQ(componentRef.Get(), nullptr);
+    EXPECT_TRUE(engine::Scene::Active().Roots().empty());
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable"}));
+    engine::Destroy(parent);  // a second time does nothing
+
+    Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
+    EXPECT_EQ(engine::Scene::Active().ObjectCount(), 0u);
+}
+
+TEST_F(GameObjectTest, DestroyingInsideUpdateStopsLaterUpdatesOfThatFrame) {
+    struct Killer : engine::Component {
+        engine::GameObject* victim = nullptr;
+        void Update() override { engine::Destroy(victim); }
+    };
+    engine::GameObject* first = engine::GameObject::Create("first");
+    engine::GameObject* second = engine::GameObject::Create("second");
+    first->AddComponent<Killer>().victim = second;
+    second->AddComponent<Recorder>();
+    Step();
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "r.Update"), 0);
+}
+
+TEST_F(GameObjectTest, RefsStayGoneWhenTheSlotIsReused) {
+    engine::GameObject* first = engine::GameObject::Create("first");
+    engine::Ref<engine::GameObject> stale(first);
+    engine::Destroy(first);
+    Step();
+    engine::GameObject* second = engine::GameObject::Create("second");
+    EXPECT_FALSE(stale);
+    EXPECT_TRUE(engine::Ref<engine::GameObject>(second));
+}
+
+TEST_F(GameObjectTest, ComponentsAreFoundByTypeInTheObjectAndBelow) {
+    engine::GameObject* root = engine::GameObject::Create("root");
+    engine::GameObject* child = engine::GameObject::Create("child", &root->GetTransform());
+    Recorder& recorder = child->AddComponent<Recorder>();
+    EXPECT_EQ(root->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), &recorder);
+    child->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(true), &recorder);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using engine::Quaternion;
+using engine::Vector3;
+namespace Rotation = engine::Rotation;
+
+void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+class TransformTest : public testing_support::EngineFixture {};
+
+TEST_F(TransformTest, WorldValuesFollowTheParentChain) {
+    engine::Transform& parent = engine::GameObject::Create("parent")->GetTransform();
+    engine::Transform& child = engine::GameObject::Create("child", &parent)->GetTransform();
+    parent.SetLocalPosition({10, 0, 0});
+    parent.SetLocalRotation(Rotation::Euler(0, 90, 0));
+    parent.SetLocalScale({2, 2, 2});
+    child.SetLocalPosition({0, 0, 1});
+
+    ExpectNear(child.Position(), {12, 0, 0});
+    ExpectNear(child.LossyScale(), {2, 2, 2});
+    ExpectNear(child.Forward(), {1, 0, 0});
+
+    parent.SetLocalPosition({0, 5, 0});  // the cached world matrix follows
+    ExpectNear(child.Position(), {2, 5, 0});
+}
+
+TEST_F(TransformTest, SetParentKeepsTheWorldPlacementOrTheLocalValues) {
+    engine::Transform& parent = engine::GameObject::Create("parent")->GetTransform();
+    parent.SetLocalPosition({5, 0, 0});
+    parent.SetLocalScale({2, 2, 2});
+    engine::Transform& kept = engine::GameObject::Create("kept")->GetTransform();
+    kept.SetLocalPosition({1, 0, 0});
+    engine::Transform& local = engine::GameObject::Create("local")->GetTransform();
+    local.SetLocalPosition({1, 0, 0});
+
+    kept.SetParent(&parent, true);
+    local.SetParent(&parent, false);
+
+    ExpectNear(kept.Position(), {1, 0, 0});
+    ExpectNear(kept.LocalPosition(), {-2, 0, 0});
+    ExpectNear(kept.LocalScale(), {0.5f, 0.5f, 0.5f});
+    ExpectNear(local.Position(), {7, 0, 0});
+}
+
+TEST_F(TransformTest, ChildPathsFindNestedObjects) {
+    engine::Transform& root = engine::GameObject::Create("root")->GetTransform();
+    engine::Transform& body = engine::GameObject::Create("Body", &root)->GetTransform();
+    engine::Transform& mount = engine::GameObject::Create("Weapon Mount", &body)->GetTransform();
+    EXPECT_EQ(root.Find("Body/Weapon Mount"), &mount);
+    EXPECT_EQ(root.Find(""), &root);
+    EXPECT_EQ(root.Find("Body/Missing"), nullptr);
+}
+
+TEST(RotationTest, YawTurnsForwardTowardPositiveX) {
+    ExpectNear(Rotation::Euler(0, 90, 0) * Vector3(0, 0, 1), {1, 0, 0});
+    ExpectNear(Rotation::AngleAxis(180, {0, 1, 0}) * Vector3(0, 0, 1), {0, 0, -1});
+}
+
+TEST(RotationTest, EulerTurnsAboutZThenXThenYAboutWorldAxes) {
+    const Quaternion q = Rotation::Euler(30, 40, 50);
+    const Quaternion expected = Rotation::AngleAxis(40, {0, 1, 0}) * Rotation::AngleAxis(30, {1, 0, 0}) *
+                                Rotation::AngleAxis(50, {0, 0, 1});
+    EXPECT_NEAR(std::abs(glm::dot(q, expected)), 1.f, 1e-6f);
+    ExpectNear(Rotation::ToEulerDegrees(q), {30, 40, 50}, 1e-3f);
+}
+
+TEST(RotationTest, NinetyFiveDegreesAboutXTipsAnObjectOverWhateverItsYaw) {
+    // A weapon dropped at Euler (95, yaw, 0) lies on its side, slightly past flat.
+    for (float yaw : {0.f, 73.f, 250.f}) {
+        const Vector3 up = Rotation::Euler(95, yaw, 0) * Vector3(0, 1, 0);
+        EXPECT_NEAR(up.y, std::cos(95.f * engine::kDegToRad), 1e-5f) << yaw;
+        EXPECT_LT(up.y, 0.f);
+        EXPECT_NEAR(glm::length(glm::vec2(up.x, up.z)), std::sin(95.f * engine::kDegToRad), 1e-5f);
+    }
+}
+
+TEST(RotationTest, LookRotationFacesTheDirectionWithUpKept) {
+    const Vector3 direction = glm::normalize(Vector3(1, 0, -1));
+    const Quaternion q = Rotation::LookRotation(direction);
+    ExpectNear(q * Vector3(0, 0, 1), direction);
+    ExpectNear(q * Vector3(0, 1, 0), {0, 1, 0});
+    EXPECT_NEAR(Rotation::LookRotation({0, 0, 0}).w, 1.f, 1e-6f);
+}
+
+TEST(RotationTest, NlerpTakesTheShortArcAndClampsT) {
+    const Quaternion from = Rotation::Euler(0, 10, 0);
+    const Quaternion to = -Rotation::Euler(0, 50, 0);  // same turn, other sign
+    ExpectNear(Rotation::Nlerp(from, to, 0.5f) * Vector3(0, 0, 1), Rotation::Euler(0, 30, 0) * Vector3(0, 0, 1));
+    ExpectNear(Rotation::Nlerp(from, to, 7.f) * Vector3(0, 0, 1), Rotation::Euler(0, 50, 0) * Vector3(0, 0, 1));
+}
+
+}  // namespace
