@@ -2,18 +2,25 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ContentRoot.h"
+#include "engine/assets/TypeRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Layers.h"
+#include "engine/platform/InputStage.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 namespace {
 
 bool g_initialised = false;
 
-void RegisterEngineTypes() {}
+void RegisterEngineTypes() { TypeRegistry::RegisterComponent<Camera>("Camera"); }
 
-void InstallStages(EngineSetup::Mode mode) { Engine::Get().SetHeadless(mode == EngineSetup::Mode::Headless); }
+void InstallStages(EngineSetup::Mode mode) {
+    Engine& engine = Engine::Get();
+    engine.SetHeadless(mode == EngineSetup::Mode::Headless);
+    engine.SetStage(StageSlot::Input, &InputStage::Get());
+}
 
 constexpr const char* kLayerTablePath = "System/PhysicsLayers";
 

@@ -1,0 +1,40 @@
+#include "engine/platform/Input.h"
+
+#include "engine/core/Errors.h"
+
+namespace engine {
+
+void Input::QueueKeyDown(KeyCode key) { _queuedKeys.push_back({key, true}); }
+void Input::QueueKeyUp(KeyCode key) { _queuedKeys.push_back({key, false}); }
+void Input::QueuePointer(const PointerEvent& event) { _queuedPointers.push_back(event); }
+
+void Input::QueueTap(Vector2 position, int pointerId) {
+    QueuePointer({PointerEvent::Phase::Down, pointerId, position});
+    QueuePointer({PointerEvent::Phase::Up, pointerId, position});
+}
+
+void Input::BeginFrame() {
+    _downThisFrame.fill(false);
+    for (const QueuedKey& queued : _queuedKeys) {
+        const auto index = static_cast<std::size_t>(queued.key);
+        if (queued.down && !_held[index]) _downThisFrame[index] = true;
+        _held[index] = queued.down;
+    }
+    _queuedKeys.clear();
+    _pointerEvents.swap(_queuedPointers);
+    _queuedPointers.clear();
+    if (!_listener) return;
+    for (const PointerEvent& event : _pointerEvents) {
+        Guarded("pointer event", [&event] { _listener->OnPointerEvent(event); });
+    }
+}
+
+void Input::Reset() {
+    _downThisFrame.fill(false);
+    _held.fill(false);
+    _pointerEvents.clear();
+    _queuedPointers.clear();
+    _queuedKeys.clear();
+}
+
+}  // namespace engine
