@@ -45,12 +45,18 @@ private:
     std::vector<UiDrawCommand> _commands;
 };
 
-// Fills the frame's UI draw list; the UI system implements it and the
-// renderer asks it once per frame.
+// Fills the frame's UI draw list; the UI system implements it, installs
+// itself as the active source, and the renderer asks it once per frame.
 class UiDrawListSource {
 public:
     virtual ~UiDrawListSource() = default;
     virtual void BuildUiDrawList(UiDrawList& list, float screenWidth, float screenHeight) = 0;
+
+    static UiDrawListSource* Active() { return _active; }
+    static void SetActive(UiDrawListSource* source) { _active = source; }
+
+private:
+    static inline UiDrawListSource* _active = nullptr;
 };
 
 }  // namespace engine

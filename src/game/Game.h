@@ -1,0 +1,12 @@
+#pragma once
+
+namespace Korvo_Project {
+
+// The game's entry into the engine: registers its component and data types
+// and the builders of its two scenes (0: loading screen, 1: game scene).
+class Game {
+public:
+    static void Register();
+};
+
+}  // namespace Korvo_Project
