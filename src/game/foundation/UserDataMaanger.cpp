@@ -1,0 +1,20 @@
+#include "game/foundation/UserDataMaanger.h"
+
+#include "engine/platform/Preferences.h"
+
+namespace Korvo_Project {
+
+void UserDataMaanger::Load() {
+    if (!engine::Preferences::HasKey(BEST_SCORE_KEY)) {
+        engine::Preferences::SetInt(BEST_SCORE_KEY, _bestScore);
+        engine::Preferences::Flush();
+    }
+    _bestScore = engine::Preferences::GetInt(BEST_SCORE_KEY, 0);
+}
+
+void UserDataMaanger::Save() {
+    engine::Preferences::SetInt(BEST_SCORE_KEY, _bestScore);
+    engine::Preferences::Flush();
+}
+
+}  // namespace Korvo_Project
