@@ -1,7 +1,10 @@
 #include "game/Game.h"
 
+#include "engine/assets/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "game/arena/Effect.h"
+#include "game/arena/Field.h"
 
 namespace Korvo_Project {
 namespace {
@@ -12,7 +15,14 @@ void BuildGameScene() { engine::GameObject::Create("GameFlowManager"); }
 
 }  // namespace
 
+void Game::RegisterTypes() {
+    using engine::TypeRegistry;
+    TypeRegistry::RegisterComponent<Field>("Field");
+    TypeRegistry::RegisterComponent<Effect>("Effect");
+}
+
 void Game::Register() {
+    RegisterTypes();
     engine::SceneManager::Register(0, BuildLoadingScene);
     engine::SceneManager::Register(1, BuildGameScene);
 }

@@ -7,6 +7,8 @@ namespace Korvo_Project {
 class Game {
 public:
     static void Register();
+    // The component and data types content may name (once per process).
+    static void RegisterTypes();
 };
 
 }  // namespace Korvo_Project

@@ -1,0 +1,55 @@
+#include "game/arena/EffectController.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "game/foundation/MathUtility.h"
+
+namespace Korvo_Project {
+namespace {
+
+struct PoolSpec {
+    EEffectType type;
+    int count;
+};
+// The hit pool is the largest: every hit of every fighter shows one.
+constexpr PoolSpec POOLS[] = {{EEffectType::Death, 10}, {EEffectType::Hit, 50}, {EEffectType::CamSizeUp, 2}};
+
+float EffectHeight(EEffectType type, float correctionScale) {
+    switch (type) {
+        case EEffectType::Death: return 1.f;
+        case EEffectType::Hit: return MathUtility::GetRandomRange(0.5f, correctionScale);
+        default: return 0.f;
+    }
+}
+
+}  // namespace
+
+void EffectController::Init(engine::Component& ownerMono) {
+    _effectPools.clear();
+    for (const PoolSpec& spec : POOLS) {
+        const std::string path = fmt::format("InGame/{0}{1}", EffectTypeName(spec.type), "Effect");
+        _effectPools[spec.type] = std::make_unique<ObjectPool<Effect>>(spec.count, path, &ownerMono.GetTransform());
+    }
+}
+
+void EffectController::Release() {
+    for (auto& [type, pool] : _effectPools) pool->Release();
+    _effectPools.clear();
+}
+
+void EffectController::SpawnEffect(EEffectType effectType, engine::Vector3 spawnPoint, float correctionScale) {
+    const auto pool = _effectPools.find(effectType);
+    if (pool == _effectPools.end()) return;
+    const float y = EffectHeight(effectType, correctionScale);
+    Effect* effect = pool->second->Get();
+    engine::Transform& transform = effect->GetTransform();
+    transform.SetPosition({spawnPoint.x, y, spawnPoint.z});
+    transform.SetLocalScale(engine::Vector3(correctionScale));
+}
+
+Korvo_Project::SpawnEffect EffectController::AsCallback() {
+    return [this](EEffectType type, engine::Vector3 point, float scale) { SpawnEffect(type, point, scale); };
+}
+
+}  // namespace Korvo_Project

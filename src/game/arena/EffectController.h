@@ -1,0 +1,26 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "game/arena/EEffectType.h"
+#include "game/arena/Effect.h"
+#include "game/foundation/ObjectPool.h"
+
+namespace Korvo_Project {
+
+// One pool of effects per kind, for the length of a match.
+class EffectController {
+public:
+    void Init(engine::Component& ownerMono);
+    void Release();
+    void SpawnEffect(EEffectType effectType, engine::Vector3 spawnPoint, float correctionScale);
+
+    // The callback form handed to the fighters and the bot population.
+    Korvo_Project::SpawnEffect AsCallback();
+
+private:
+    std::map<EEffectType, std::unique_ptr<ObjectPool<Effect>>> _effectPools;
+};
+
+}  // namespace Korvo_Project

@@ -1,0 +1,46 @@
+#include "game/arena/Field.h"
+
+#include <glm/gtx/norm.hpp>
+
+#include "engine/assets/TypeRegistry.h"
+#include "game/foundation/MathUtility.h"
+
+namespace Korvo_Project {
+
+void Field::DescribeFields(engine::Fields<Field>& fields) {
+    fields.Add("_leftTopPoint", &Field::_leftTopPoint).Add("_rightBottomPoint", &Field::_rightBottomPoint);
+}
+
+void Field::Init() { _alreadySpawnPoints.clear(); }
+
+void Field::Release() {
+    _alreadySpawnPoints.clear();
+    _alreadySpawnPoints.shrink_to_fit();
+}
+
+engine::Vector3 Field::DrawCandidate() const {
+    // Markers are read afresh each time: a moved marker counts at once.
+    const engine::Vector3 a = _leftTopPoint->Position();
+    const engine::Vector3 b = _rightBottomPoint->Position();
+    const float x = MathUtility::GetRandomRange(a.x, b.x);
+    const float z = MathUtility::GetRandomRange(a.z, b.z);
+    return {x, 0.f, z};
+}
+
+bool Field::IsTooClose(const engine::Vector3& candidate) const {
+    for (const engine::Vector3& point : _alreadySpawnPoints) {
+        if (glm::distance2(point, candidate) < TOO_CLOSE_SQUARED) return true;
+    }
+    return false;
+}
+
+engine::Vector3 Field::GetRandomSpawnPoint() {
+    engine::Vector3 candidate = DrawCandidate();
+    for (int drawn = 1; drawn < MAX_CANDIDATES && IsTooClose(candidate); ++drawn) candidate = DrawCandidate();
+    _alreadySpawnPoints.push_back(candidate);
+    return candidate;
+}
+
+engine::Vector3 Field::GetRandomSpawnPoint_2() { return DrawCandidate(); }
+
+}  // namespace Korvo_Project

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "game/flow/GameState.h"
+
+namespace Korvo_Project {
+
+// Holds the lobby and the match and moves between them when the current
+// state asks through the callback it got in Init.
+class GameStateMachine {
+public:
+    // Registers the states and enters the first one.
+    void InitWith(std::map<EGameState, std::unique_ptr<GameState>> states, EGameState first);
+    void Update();
+
+    GameState* CurrentState() const { return _currentGameState; }
+
+private:
+    void ChangeState(EGameState changeStageType);
+
+    std::map<EGameState, std::unique_ptr<GameState>> _gameStates;
+    GameState* _currentGameState = nullptr;
+};
+
+}  // namespace Korvo_Project
