@@ -78,13 +78,13 @@ TEST_F(FieldTest, ASquaredDistanceOfExactlyOnePointFiveIsNotTooClose) {
     // the origin, so one draw settles the call.
     SetCorners({0.5f, 0, 1.11803401f}, {0.5f, 0, 1.11803401f});
     engine::Random::Seed(5);
-    field->GetRandomSpawnPoint();
+    engine::Random::Value();
+    engine::Random::Value();
+    const float afterOneCandidate = engine::Random::Value();
     engine::Random::Seed(5);
-    field->GetRandomSpawnPoint_2();
-    const float afterOneDraw = engine::Random::Value();
-    engine::Random::Seed(5);
     field->GetRandomSpawnPoint();
-    EXPECT_EQ(engine::Random::Value(), afterOneDraw);
+    EXPECT_EQ(engine::Random::Value(), afterOneCandidate);
+    EXPECT_EQ(field->AlreadySpawnPoints().size(), 2u);
 }
 
 }  // namespace
