@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace Korvo_Project {
+
+// The designers' event trace: one JSON object per line, in the order things
+// happen, each with "frame", "t" (seconds of game clock since the current
+// match began; 0 outside a match) and "ev". Off unless a file was opened;
+// callers test Enabled() first so that a run without a trace builds nothing.
+// Writing a line reads the clock and nothing else: tracing never changes a run.
+class Trace {
+public:
+    static bool Enabled() { return _file != nullptr; }
+    // Returns false when the file cannot be created.
+    static bool Open(const std::filesystem::path& path);
+    static void Close();
+
+    static void BeginMatch();
+    static void EndMatch();
+
+    // One line, written when the builder goes out of scope.
+    class Line {
+    public:
+        explicit Line(std::string_view event);
+        ~Line();
+        Line(const Line&) = delete;
+        Line& operator=(const Line&) = delete;
+
+        Line& Add(std::string_view key, std::string_view value);
+        Line& Add(std::string_view key, const char* value) { return Add(key, std::string_view(value)); }
+        Line& Add(std::string_view key, const std::string& value) { return Add(key, std::string_view(value)); }
+        Line& Add(std::string_view key, int value);
+        Line& Add(std::string_view key, float value);
+        Line& Add(std::string_view key, std::initializer_list<std::string_view> values);
+        template <class Names>
+        Line& AddNames(std::string_view key, const Names& names) {
+            BeginKey(key);
+            _text += '[';
+            bool first = true;
+            for (const auto& name : names) {
+                if (!first) _text += ',';
+                first = false;
+                AppendString(name);
+            }
+            _text += ']';
+            return *this;
+        }
+
+    private:
+        void BeginKey(std::string_view key);
+        void AppendString(std::string_view value);
+        std::string _text;
+    };
+
+    static Line Event(std::string_view event) { return Line(event); }
+
+private:
+    static inline std::FILE* _file = nullptr;
+    static inline bool _inMatch = false;
+    static inline double _matchStart = 0.0;
+};
+
+}  // namespace Korvo_Project
