@@ -16,6 +16,7 @@ void Button::DescribeFields(Fields<Button>& fields) {
 }
 
 void Button::Awake() {
+    RectTransform::Require(GetGameObject());
     if (!_targetImage) _targetImage = GetGameObject().GetComponent<Image>();
 }
 

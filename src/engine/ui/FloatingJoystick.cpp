@@ -18,12 +18,25 @@ void FloatingJoystick::DescribeFields(Fields<FloatingJoystick>& fields) {
 
 void FloatingJoystick::Awake() {
     RectTransform::Require(GetGameObject());
+    CheckStick();
+    ShowStick(false);
+}
+
+void FloatingJoystick::SetStick(Image* ring, Image* knob) {
+    _ring = ring;
+    _knob = knob;
+    CheckStick();
+    ShowStick(_held);
+    if (_held) PlaceStick();
+}
+
+void FloatingJoystick::CheckStick() const {
+    // They are placed in the joystick's own frame.
     for (const Ref<Image>& part : {_ring, _knob}) {
         if (part && part->GetTransform().Parent() != &GetTransform()) {
             ErrorReport::Warning("joystick '" + GetGameObject().Name() + "': its ring and knob must be its children");
         }
     }
-    ShowStick(false);
 }
 
 void FloatingJoystick::Press(Vector2 screen) {

@@ -25,6 +25,9 @@ public:
     Vector2 Direction() const { return _direction; }
     bool IsHeld() const { return _held; }
     float Radius() const { return _radius; }
+    void SetRadius(float radius) { _radius = radius; }
+    // The two images the stick is drawn with (children of this object).
+    void SetStick(Image* ring, Image* knob);
 
     void Awake() override;
     void OnDisable() override { Release(); }
@@ -34,6 +37,7 @@ private:
     void Press(Vector2 screen);
     void Drag(Vector2 screen);
     void Release();
+    void CheckStick() const;
     void ShowStick(bool shown);
     void PlaceStick();
 

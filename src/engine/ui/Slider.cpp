@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -13,6 +14,11 @@ void Slider::DescribeFields(Fields<Slider>& fields) {
         .Add("maxValue", &Slider::_maxValue)
         .Add("value", &Slider::_value)
         .Add("fillRect", &Slider::_fillRect);
+}
+
+void Slider::Awake() {
+    RectTransform::Require(GetGameObject());
+    Apply();
 }
 
 float Slider::NormalizedValue() const {

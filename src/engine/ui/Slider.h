@@ -27,8 +27,12 @@ public:
     void SetMaxValue(float maximum);
     void SetValue(float value);
     RectTransform* FillRect() const { return _fillRect.Get(); }
+    void SetFillRect(RectTransform* fill) {
+        _fillRect = fill;
+        Apply();
+    }
 
-    void Awake() override { Apply(); }
+    void Awake() override;
 
 private:
     void Apply();

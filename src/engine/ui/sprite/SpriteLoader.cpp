@@ -36,7 +36,7 @@ public:
     const Json& Require(const char* key) {
         Focus(key);
         const auto found = _object.find(key);
-        if (found == _object.end()) _context.Fail("a value here; it is missing");
+        if (found == _object.end()) _context.Fail("missing; this needs a value");
         return *found;
     }
     bool Has(const char* key) const { return _object.contains(key); }
@@ -129,7 +129,7 @@ SpriteShape ReadShape(const Json& json, DecodeContext& context, const std::strin
         shape.radius = reader.Number("radius", 0.f, 0.f);
         if (shape.b.x < shape.a.x || shape.b.y < shape.a.y) {
             reader.Focus("max");
-            context.Fail("'max' to be above and right of 'min'", json["max"]);
+            context.Fail("a corner above and to the right of 'min'", json["max"]);
         }
     } else if (kind == "line") {
         reader.Allow({"shape", "color", "feather", "from", "to", "thickness"}, "a line");
@@ -215,7 +215,7 @@ std::unique_ptr<Sprite> SpriteLoader::Load(const Json& document, DecodeContext& 
     const Vector4 border = ReadBorder(reader, defaultBorder);
     if (border.x + border.z > extent.x || border.y + border.w > extent.y) {
         reader.Focus("border");
-        context.Fail("a border that fits inside the sprite's " + std::to_string(size.x) + "x" +
+        context.Fail("expected a border that fits inside the sprite's " + std::to_string(size.x) + "x" +
                      std::to_string(size.y) + " pixels");
     }
     context.SetField("");
