@@ -82,8 +82,17 @@ void Canvas::PlaceInWorld(const View& view) {
     const Vector2 anchor{(clip.x * 0.5f + 0.5f) * view.screenSize.x, (clip.y * 0.5f + 0.5f) * view.screenSize.y};
     const Vector2 worldScale{glm::length(Vector3(toWorld[0])), glm::length(Vector3(toWorld[1]))};
     _scaleFactor = worldScale * view.pixelsPerWorldUnit;
-    const Vector2 size = _root->SizeDelta();
-    _root->SetRootLayout({-_root->Pivot() * size, size}, Affine2::Scale(anchor, _scaleFactor));
+    const UiRect rect{-_root->Pivot() * _root->SizeDelta(), _root->SizeDelta()};
+    // Panels of fighters far off the screen cost nothing. The margin of a
+    // whole panel size leaves room for labels that spill out of the panel.
+    const Vector2 low = anchor + rect.min * _scaleFactor;
+    const Vector2 high = anchor + rect.Max() * _scaleFactor;
+    const Vector2 margin = glm::abs(high - low);
+    if (high.x + margin.x < 0.f || high.y + margin.y < 0.f || low.x - margin.x > view.screenSize.x ||
+        low.y - margin.y > view.screenSize.y) {
+        return;
+    }
+    _root->SetRootLayout(rect, Affine2::Scale(anchor, _scaleFactor));
     _placed = true;
 }
 

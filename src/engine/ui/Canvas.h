@@ -31,7 +31,8 @@ enum class CanvasRenderMode : std::uint8_t { Overlay, World };
 // main camera sees its object, with its RectTransform's sizeDelta as its
 // size in canvas units. One canvas unit is one world unit times the canvas
 // object's world scale, so the panel follows the camera's zoom and grows
-// with its fighter. World canvases draw before every overlay canvas.
+// with its fighter. World canvases draw before every overlay canvas; one
+// whose panel is far off the screen is neither laid out nor drawn.
 class Canvas final : public Component {
 public:
     static void DescribeFields(Fields<Canvas>& fields);
@@ -52,8 +53,8 @@ public:
     const Vector2& ReferenceResolution() const { return _referenceResolution; }
     // Screen pixels per canvas unit along x and y, as of the last layout.
     const Vector2& ScaleFactor() const { return _scaleFactor; }
-    // False when the last layout found nowhere to draw it (no camera, or
-    // its object behind the camera).
+    // False when the last layout found nowhere to draw it (no camera, its
+    // object behind the camera or far off the screen).
     bool IsPlaced() const { return _placed; }
     // The canvas's own element, the root rect of its tree.
     RectTransform& Root() const { return *_root; }

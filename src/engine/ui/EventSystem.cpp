@@ -67,7 +67,7 @@ EventSystem::Hit EventSystem::HitElement(const RectTransform& element, Vector2 s
 
 EventSystem::Pointer* EventSystem::Find(int pointerId) {
     for (Pointer& pointer : _pointers) {
-        if (pointer.down && pointer.id == pointerId) return &pointer;
+        if (pointer.InUse() && pointer.id == pointerId) return &pointer;
     }
     return nullptr;
 }
@@ -85,8 +85,9 @@ void EventSystem::OnPointerEvent(const PointerEvent& event) {
     Pointer* pointer = Find(event.pointerId);
     switch (event.phase) {
         case PointerEvent::Phase::Down:
-            // A down for a pointer we think is down means its up was lost.
-            if (pointer) Up(*pointer, event.position);
+            // A down for a pointer we think is down means its up was lost:
+            // let go of what it held, without a click.
+            if (pointer) LetGo(*pointer);
             Down(event.pointerId, event.position);
             break;
         case PointerEvent::Phase::Move:
@@ -101,23 +102,21 @@ void EventSystem::OnPointerEvent(const PointerEvent& event) {
 void EventSystem::Down(int pointerId, Vector2 screen) {
     Pointer* free = nullptr;
     for (Pointer& pointer : _pointers) {
-        if (!pointer.down) {
+        if (!pointer.InUse()) {
             free = &pointer;
             break;
         }
     }
     if (!free) return;
     const Hit hit = Raycast(screen);
-    if (!hit) return;
-    *free = Pointer{true, pointerId, nullptr, nullptr};
     if (hit.graphic) {
         Button* button = ButtonAbove(hit.graphic->GetGameObject());
         if (button && button->IsInteractableInTree()) {
-            free->button = button;
+            *free = Pointer{pointerId, button, nullptr};
             button->SetPressed(true);
         }
     } else if (hit.joystick && !hit.joystick->IsHeld()) {
-        free->joystick = hit.joystick;
+        *free = Pointer{pointerId, nullptr, hit.joystick};
         hit.joystick->Press(screen);
     }
 }
@@ -126,14 +125,18 @@ void EventSystem::Move(Pointer& pointer, Vector2 screen) {
     if (FloatingJoystick* joystick = pointer.joystick.Get()) joystick->Drag(screen);
 }
 
-void EventSystem::Up(Pointer& pointer, Vector2 screen) {
-    Ref<Button> pressed = pointer.button;
-    Ref<FloatingJoystick> joystick = pointer.joystick;
+Button* EventSystem::LetGo(Pointer& pointer) {
+    Button* button = pointer.button.Get();
+    FloatingJoystick* joystick = pointer.joystick.Get();
     pointer = Pointer{};
     if (joystick) joystick->Release();
-    Button* button = pressed.Get();
+    if (button) button->SetPressed(false);
+    return button;
+}
+
+void EventSystem::Up(Pointer& pointer, Vector2 screen) {
+    Button* button = LetGo(pointer);
     if (!button) return;
-    button->SetPressed(false);
     const Hit hit = Raycast(screen);
     if (hit.graphic && ButtonAbove(hit.graphic->GetGameObject()) == button && button->IsInteractableInTree()) {
         button->Click();

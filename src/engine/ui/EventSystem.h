@@ -43,15 +43,17 @@ public:
     // The button a pointer holds down, or null.
     Button* PressedButton(int pointerId) const;
 
-    // Fingers beyond this many at once are ignored.
+    // Fingers holding a button or the stick beyond this many at once are ignored.
     static constexpr std::size_t kMaxPointers = 10;
 
 private:
+    // A finger that holds something. Its slot frees itself when what it
+    // holds is destroyed, so a lost release cannot leak it for good.
     struct Pointer {
-        bool down = false;
         int id = 0;
         Ref<Button> button;
         Ref<FloatingJoystick> joystick;
+        bool InUse() const { return button || joystick; }
     };
 
     Hit HitChildren(const Transform& node, Vector2 screen) const;
@@ -61,6 +63,8 @@ private:
     void Down(int pointerId, Vector2 screen);
     void Move(Pointer& pointer, Vector2 screen);
     void Up(Pointer& pointer, Vector2 screen);
+    // Frees the pointer's slot and lets go of what it held; returns the button it pressed.
+    Button* LetGo(Pointer& pointer);
 
     UiSystem& _ui;
     std::array<Pointer, kMaxPointers> _pointers{};

@@ -146,4 +146,25 @@ TEST_F(EventSystemTest, AListenerMayDestroyItsButtonsScreenAndTheListenersAfterI
     EXPECT_FALSE(engine::EventSystem::Get().Raycast(Px({540.f, 960.f})));
 }
 
+TEST_F(EventSystemTest, ALostReleaseNeitherClicksNorHoldsItsFingerForever) {
+    int clicks = 0;
+    engine::Canvas& screen = MakeCanvas();
+    MakeButton("Retry", screen, {540.f, 960.f}, {300.f, 300.f}, clicks);
+    Pointer(PointerEvent::Phase::Down, Px({540.f, 960.f}));
+    Pointer(PointerEvent::Phase::Down, Px({540.f, 960.f}));
+    Pointer(PointerEvent::Phase::Up, Px({540.f, 960.f}));
+    EXPECT_EQ(clicks, 1);
+
+    // Every finger slot held by a press whose release never comes...
+    for (int id = 1; id <= static_cast<int>(engine::EventSystem::kMaxPointers); ++id) {
+        Pointer(PointerEvent::Phase::Down, Px({540.f, 960.f}), id);
+    }
+    // ...comes free when the screen they pressed goes away.
+    engine::Destroy(&screen.GetGameObject());
+    int nextClicks = 0;
+    MakeButton("Next", MakeCanvas(), {540.f, 960.f}, {300.f, 300.f}, nextClicks);
+    Tap(Px({540.f, 960.f}));
+    EXPECT_EQ(nextClicks, 1);
+}
+
 }  // namespace

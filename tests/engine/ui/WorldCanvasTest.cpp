@@ -69,7 +69,7 @@ TEST_F(WorldCanvasTest, APanelSitsWhereTheCameraSeesItsObjectAndFollowsZoomAndSc
     EXPECT_NEAR(centre.y, expectedCentre().y, 1e-2f);
 }
 
-TEST_F(WorldCanvasTest, PanelsDrawUnderEveryOverlayAndOnlyWithACameraInFrontOfThem) {
+TEST_F(WorldCanvasTest, PanelsDrawUnderEveryOverlayAndOnlyWhereTheCameraCanShowThem) {
     engine::Canvas& hud = MakeCanvas(-50, "Hud");
     AddImage(Stretch("Fade", hud), engine::Color::Black());
     const auto& commands = Draw().Commands();
@@ -77,7 +77,13 @@ TEST_F(WorldCanvasTest, PanelsDrawUnderEveryOverlayAndOnlyWithACameraInFrontOfTh
     EXPECT_EQ(commands[0].color, engine::Color::White());
     EXPECT_EQ(commands[1].color, engine::Color::Black());
 
-    // Behind the camera, or with no camera at all, a panel is not drawn and takes no taps.
+    // A panel just off the edge may still spill a label onto the screen.
+    fighter->GetTransform().SetPosition({6.f, 0.f, 0.f});
+    EXPECT_EQ(Draw().Commands().size(), 2u);
+    // Far off the screen, behind the camera, or with no camera at all, a
+    // panel is not drawn and takes no taps.
+    fighter->GetTransform().SetPosition({12.f, 0.f, 0.f});
+    EXPECT_EQ(Draw().Commands().size(), 1u);
     fighter->GetTransform().SetPosition({0.f, 60.f, -60.f});
     EXPECT_EQ(Draw().Commands().size(), 1u);
     fighter->GetTransform().SetPosition({0.f, 0.f, 0.f});
