@@ -33,8 +33,8 @@ using engine::Vector3;
 
 constexpr int kFighters = 1000;
 
-engine::RectTransform& Element(const char* name, engine::Transform& parent, Vector2 anchorMin, Vector2 anchorMax,
-                               Vector2 position, Vector2 size) {
+engine::RectTransform& Element(const char* name, engine::Transform& parent, Vector2 anchorMin,
+                               Vector2 anchorMax, Vector2 position, Vector2 size) {
     engine::GameObject* object = engine::GameObject::Create(name, &parent);
     engine::RectTransform& rect = object->AddComponent<engine::RectTransform>();
     rect.SetAnchors(anchorMin, anchorMax);
@@ -68,16 +68,20 @@ void BuildHud(const engine::Sprite* panel, const engine::Sprite* circle) {
             Element("Card", hud, {1.f, 1.f}, {1.f, 1.f}, {-200.f, -80.f - 110.f * i}, {360.f, 96.f});
         Picture(card, panel, {0.f, 0.f, 0.f, 0.5f});
         card.GetGameObject().AddComponent<engine::UiGroup>();
-        Picture(Element("Medal", card.GetTransform(), {0.f, 0.5f}, {0.f, 0.5f}, {48.f, 0.f}, {64.f, 64.f}), circle,
-                {1.f, 0.8f, 0.2f, 1.f});
-        Label(Element("Name", card.GetTransform(), {0.f, 0.f}, {1.f, 1.f}, {40.f, 0.f}, {-120.f, 0.f}), "Bot", 40.f);
-        Label(Element("Score", card.GetTransform(), {1.f, 0.f}, {1.f, 1.f}, {-40.f, 0.f}, {80.f, 0.f}), "12", 40.f);
+        Picture(Element("Medal", card.GetTransform(), {0.f, 0.5f}, {0.f, 0.5f}, {48.f, 0.f}, {64.f, 64.f}),
+                circle, {1.f, 0.8f, 0.2f, 1.f});
+        Label(Element("Name", card.GetTransform(), {0.f, 0.f}, {1.f, 1.f}, {40.f, 0.f}, {-120.f, 0.f}), "Bot",
+              40.f);
+        Label(Element("Score", card.GetTransform(), {1.f, 0.f}, {1.f, 1.f}, {-40.f, 0.f}, {80.f, 0.f}), "12",
+              40.f);
     }
     engine::RectTransform& area = Element("Joystick", hud, {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
-    engine::Image& ring = Picture(Element("Ring", area.GetTransform(), {0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f}, {300.f, 300.f}),
-                                  circle, {1.f, 1.f, 1.f, 0.3f});
-    engine::Image& knob = Picture(Element("Knob", area.GetTransform(), {0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f}, {120.f, 120.f}),
-                                  circle, engine::Color::White());
+    engine::Image& ring =
+        Picture(Element("Ring", area.GetTransform(), {0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f}, {300.f, 300.f}),
+                circle, {1.f, 1.f, 1.f, 0.3f});
+    engine::Image& knob =
+        Picture(Element("Knob", area.GetTransform(), {0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f}, {120.f, 120.f}),
+                circle, engine::Color::White());
     area.GetGameObject().AddComponent<engine::FloatingJoystick>().SetStick(&ring, &knob);
 }
 
@@ -95,14 +99,17 @@ std::vector<engine::Slider*> BuildFighters(const engine::Sprite* panel) {
         canvas.SetRenderMode(engine::CanvasRenderMode::World);
         canvas.Root().SetSizeDelta({200.f, 80.f});
         engine::Transform& root = overhead->GetTransform();
-        engine::RectTransform& bar = Element("LifeBar", root, {0.f, 0.f}, {1.f, 0.f}, {0.f, 12.f}, {0.f, 24.f});
+        engine::RectTransform& bar =
+            Element("LifeBar", root, {0.f, 0.f}, {1.f, 0.f}, {0.f, 12.f}, {0.f, 24.f});
         Picture(bar, panel, {0.f, 0.f, 0.f, 0.6f});
-        engine::RectTransform& fill = Element("Fill", bar.GetTransform(), {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
+        engine::RectTransform& fill =
+            Element("Fill", bar.GetTransform(), {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
         Picture(fill, panel, {0.9f, 0.2f, 0.2f, 1.f});
         engine::Slider& slider = bar.GetGameObject().AddComponent<engine::Slider>();
         slider.SetMaxValue(3.f);
         slider.SetFillRect(&fill);
-        Label(Element("Name", root, {0.f, 1.f}, {1.f, 1.f}, {0.f, -16.f}, {0.f, 32.f}), "Fighter " + std::to_string(i), 28.f);
+        Label(Element("Name", root, {0.f, 1.f}, {1.f, 1.f}, {0.f, -16.f}, {0.f, 32.f}),
+              "Fighter " + std::to_string(i), 28.f);
         Label(Element("Level", root, {0.f, 0.5f}, {0.f, 0.5f}, {-20.f, 0.f}, {40.f, 40.f}), "7", 28.f);
         bars.push_back(&slider);
     }
@@ -147,7 +154,9 @@ void BM_UiDrawList_HudAnd1000OverheadPanels(benchmark::State& state) {
         const auto end = std::chrono::steady_clock::now();
         allocations += scope.Count();
         benchmark::DoNotOptimize(list.Commands().data());
-        if (frameMs.size() < frameMs.capacity()) frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        if (frameMs.size() < frameMs.capacity()) {
+            frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        }
     }
     std::nth_element(frameMs.begin(), frameMs.begin() + frameMs.size() / 2, frameMs.end());
     state.counters["median_ms"] = frameMs[frameMs.size() / 2];

@@ -18,7 +18,9 @@ struct Affine2 {
     Vector2 ApplyVector(Vector2 v) const { return x * v.x + y * v.y; }
 
     // This map after `local`: first local, then this.
-    Affine2 Then(const Affine2& local) const { return {ApplyVector(local.x), ApplyVector(local.y), Apply(local.origin)}; }
+    Affine2 Then(const Affine2& local) const {
+        return {ApplyVector(local.x), ApplyVector(local.y), Apply(local.origin)};
+    }
 
     float Determinant() const { return x.x * y.y - y.x * x.y; }
 

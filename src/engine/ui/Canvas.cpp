@@ -79,7 +79,8 @@ void Canvas::PlaceInWorld(const View& view) {
     const Vector4 clip = view.viewProjection * toWorld[3];
     // Orthographic: w is 1 and clip z runs from -1 at the near plane to 1 at the far one.
     if (clip.z < -1.f || clip.z > 1.f) return;
-    const Vector2 anchor{(clip.x * 0.5f + 0.5f) * view.screenSize.x, (clip.y * 0.5f + 0.5f) * view.screenSize.y};
+    const Vector2 anchor{(clip.x * 0.5f + 0.5f) * view.screenSize.x,
+                         (clip.y * 0.5f + 0.5f) * view.screenSize.y};
     const Vector2 worldScale{glm::length(Vector3(toWorld[0])), glm::length(Vector3(toWorld[1]))};
     _scaleFactor = worldScale * view.pixelsPerWorldUnit;
     const UiRect rect{-_root->Pivot() * _root->SizeDelta(), _root->SizeDelta()};

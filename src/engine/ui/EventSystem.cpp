@@ -138,7 +138,8 @@ void EventSystem::Up(Pointer& pointer, Vector2 screen) {
     Button* button = LetGo(pointer);
     if (!button) return;
     const Hit hit = Raycast(screen);
-    if (hit.graphic && ButtonAbove(hit.graphic->GetGameObject()) == button && button->IsInteractableInTree()) {
+    if (hit.graphic && ButtonAbove(hit.graphic->GetGameObject()) == button &&
+        button->IsInteractableInTree()) {
         button->Click();
     }
 }

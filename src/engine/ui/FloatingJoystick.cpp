@@ -34,7 +34,8 @@ void FloatingJoystick::CheckStick() const {
     // They are placed in the joystick's own frame.
     for (const Ref<Image>& part : {_ring, _knob}) {
         if (part && part->GetTransform().Parent() != &GetTransform()) {
-            ErrorReport::Warning("joystick '" + GetGameObject().Name() + "': its ring and knob must be its children");
+            ErrorReport::Warning("joystick '" + GetGameObject().Name() +
+                                 "': its ring and knob must be its children");
         }
     }
 }

@@ -8,7 +8,9 @@
 namespace engine {
 
 void Image::DescribeFields(Fields<Image>& fields) {
-    fields.Add("sprite", &Image::_sprite).Add("color", &Image::_color).Add("raycastTarget", &Image::_raycastTarget);
+    fields.Add("sprite", &Image::_sprite)
+        .Add("color", &Image::_color)
+        .Add("raycastTarget", &Image::_raycastTarget);
 }
 
 void Image::Draw(UiDrawList& list, const RectTransform& rect, float alpha) const {

@@ -15,7 +15,9 @@ UiSystem& UiSystem::Get() {
 }
 
 void UiSystem::AddCanvas(Canvas& canvas) {
-    if (std::find(_canvases.begin(), _canvases.end(), &canvas) == _canvases.end()) _canvases.push_back(&canvas);
+    if (std::find(_canvases.begin(), _canvases.end(), &canvas) == _canvases.end()) {
+        _canvases.push_back(&canvas);
+    }
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) { std::erase(_canvases, &canvas); }
@@ -25,7 +27,9 @@ void UiSystem::BuildUiDrawList(UiDrawList& list, float screenWidth, float screen
     Run(&list, screenWidth, screenHeight);
 }
 
-void UiSystem::UpdateLayout(float screenWidth, float screenHeight) { Run(nullptr, screenWidth, screenHeight); }
+void UiSystem::UpdateLayout(float screenWidth, float screenHeight) {
+    Run(nullptr, screenWidth, screenHeight);
+}
 
 void UiSystem::SortCanvases() {
     // Insertion sort: the list is nearly always sorted already, so this is a

@@ -19,7 +19,8 @@ protected:
 
     static std::vector<int> Tags(const engine::UiDrawList& list) {
         std::vector<int> tags;
-        for (const UiDrawCommand& command : list.Commands()) tags.push_back(static_cast<int>(command.color.r * 10.f + 0.5f));
+        for (const UiDrawCommand& command : list.Commands())
+            tags.push_back(static_cast<int>(command.color.r * 10.f + 0.5f));
         return tags;
     }
 };

@@ -96,7 +96,8 @@ TEST_F(SpriteTest, BadDescriptionsNameTheFieldAndWhatWasExpected) {
         {R"({ "kind": "circle" })", {"field 'size'", "missing"}},
         {R"({ "kind": "circle", "size": [8] })", {"field 'size'", "[width, height]"}},
         {R"({ "kind": "circle", "size": 5000 })", {"field 'size'", "1 to 2048"}},
-        {R"({ "kind": "circle", "size": 8, "radius": 2 })", {"field 'radius'", "not a key of a circle sprite"}},
+        {R"({ "kind": "circle", "size": 8, "radius": 2 })",
+         {"field 'radius'", "not a key of a circle sprite"}},
         {R"({ "kind": "ring", "size": 8 })", {"field 'thickness'", "missing"}},
         {R"({ "kind": "roundedRect", "size": 8, "radius": -1 })", {"field 'radius'", "at least 0"}},
         {R"({ "kind": "circle", "size": 8, "color": "red" })", {"field 'color'", "a colour"}},
@@ -134,7 +135,8 @@ TEST_F(SpriteTest, TheGameSpritesLoadByResourcePath) {
         const engine::Sprite* sprite = engine::AssetStore::Load<engine::Sprite>(path);
         ASSERT_NE(sprite, nullptr) << path;
         int opaque = 0;
-        for (std::size_t i = 3; i < sprite->Pixels().size(); i += 4) opaque = std::max<int>(opaque, sprite->Pixels()[i]);
+        for (std::size_t i = 3; i < sprite->Pixels().size(); i += 4)
+            opaque = std::max<int>(opaque, sprite->Pixels()[i]);
         EXPECT_GT(opaque, 250) << path;
         ++loaded;
     }

@@ -61,8 +61,8 @@ protected:
     }
 
     // A button with a raycast image; counts its clicks into `clicks`.
-    static engine::Button& MakeButton(const std::string& name, engine::Component& parent, engine::Vector2 centre,
-                                      engine::Vector2 size, int& clicks) {
+    static engine::Button& MakeButton(const std::string& name, engine::Component& parent,
+                                      engine::Vector2 centre, engine::Vector2 size, int& clicks) {
         engine::RectTransform& rect = MakeElement(name, parent, centre, size);
         AddImage(rect);
         engine::Button& button = rect.GetGameObject().AddComponent<engine::Button>();

@@ -74,10 +74,13 @@ TEST_F(UiTemplateTest, BadWidgetFieldsNameTheTemplateTheFieldAndWhatWasExpected)
         std::vector<std::string> mentions;
     };
     const std::vector<Case> cases = {
-        {"UI/BadAlignment", {"content/UI/BadAlignment.json", "Label/TextLabel.alignment", "center", "\"middle\""}},
+        {"UI/BadAlignment",
+         {"content/UI/BadAlignment.json", "Label/TextLabel.alignment", "center", "\"middle\""}},
         {"UI/BadMode", {"content/UI/BadMode.json", "Canvas/Canvas.renderMode", "\"overlay\" or \"world\""}},
-        {"UI/MissingSprite", {"content/UI/MissingSprite.json", "Icon/Image.sprite", "UI/Sprites/Nowhere", "no such file"}},
-        {"UI/BrokenSprite", {"content/UI/BrokenSprite.json", "content/UI/Sprites/Broken.json", "'thickness'"}},
+        {"UI/MissingSprite",
+         {"content/UI/MissingSprite.json", "Icon/Image.sprite", "UI/Sprites/Nowhere", "no such file"}},
+        {"UI/BrokenSprite",
+         {"content/UI/BrokenSprite.json", "content/UI/Sprites/Broken.json", "'thickness'"}},
     };
     engine::ErrorReport::SetQuiet(true);
     for (const Case& c : cases) {

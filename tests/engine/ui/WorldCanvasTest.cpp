@@ -21,7 +21,8 @@ protected:
 
         fighter = engine::GameObject::Create("Fighter");
         fighter->GetTransform().SetPosition({3.f, 0.f, 2.f});
-        engine::GameObject* panelObject = engine::GameObject::Create("OverheadPanel", &fighter->GetTransform());
+        engine::GameObject* panelObject =
+            engine::GameObject::Create("OverheadPanel", &fighter->GetTransform());
         panelObject->GetTransform().SetLocalPosition({0.f, 2.5f, 0.f});
         panelObject->GetTransform().SetLocalScale(Vector3(0.01f));
         panel = &panelObject->AddComponent<engine::Canvas>();

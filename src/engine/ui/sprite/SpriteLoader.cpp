@@ -26,7 +26,8 @@ public:
 
     void Allow(std::initializer_list<const char*> keys, std::string_view what) {
         for (const auto& [key, value] : _object.items()) {
-            if (std::find_if(keys.begin(), keys.end(), [&key](const char* k) { return key == k; }) == keys.end()) {
+            if (std::find_if(keys.begin(), keys.end(), [&key](const char* k) { return key == k; }) ==
+                keys.end()) {
                 _context.SetField(_prefix + key);
                 _context.Fail("'" + key + "' is not a key of " + std::string(what));
             }
@@ -102,7 +103,9 @@ Vector4 ReadBorder(Reader& reader, float fallback) {
     }
     Vector4 border;
     ReadNumbers(value, reader.Context(), &border.x, 4);
-    if (glm::any(glm::lessThan(border, Vector4(0.f)))) reader.Context().Fail("borders of at least 0 pixels", value);
+    if (glm::any(glm::lessThan(border, Vector4(0.f)))) {
+        reader.Context().Fail("borders of at least 0 pixels", value);
+    }
     return border;
 }
 
@@ -141,7 +144,9 @@ SpriteShape ReadShape(const Json& json, DecodeContext& context, const std::strin
         reader.Allow({"shape", "color", "feather", "points"}, "a polygon");
         shape.kind = SpriteShape::Kind::Polygon;
         const Json& points = reader.Require("points");
-        if (!points.is_array() || points.size() < 3) context.Fail("a list of at least 3 [x, y] points", points);
+        if (!points.is_array() || points.size() < 3) {
+            context.Fail("a list of at least 3 [x, y] points", points);
+        }
         for (std::size_t i = 0; i < points.size(); ++i) {
             reader.Focus("points[" + std::to_string(i) + "]");
             Vector2 point;

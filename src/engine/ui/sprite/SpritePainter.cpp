@@ -39,7 +39,9 @@ void SpritePainter::Paint(const SpriteShape& shape) {
 }
 
 Sprite SpritePainter::Finish(Vector4 border) const {
-    const auto toByte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    const auto toByte = [](float v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+    };
     std::vector<std::uint8_t> rgba(_premultiplied.size());
     for (std::size_t i = 0; i < _premultiplied.size(); i += 4) {
         const float a = _premultiplied[i + 3];

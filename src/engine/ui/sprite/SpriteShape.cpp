@@ -28,7 +28,9 @@ float PolygonDistance(Vector2 p, const std::vector<Vector2>& points) {
         const Vector2 b = points[i];
         nearest = std::min(nearest, SegmentDistance(p, a, b));
         // Even-odd crossing test along +x.
-        if ((b.y > p.y) != (a.y > p.y) && p.x < a.x + (b.x - a.x) * (p.y - a.y) / (b.y - a.y)) inside = !inside;
+        if ((b.y > p.y) != (a.y > p.y) && p.x < a.x + (b.x - a.x) * (p.y - a.y) / (b.y - a.y)) {
+            inside = !inside;
+        }
     }
     return inside ? -nearest : nearest;
 }
