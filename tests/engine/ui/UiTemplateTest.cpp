@@ -22,7 +22,7 @@ protected:
     }
 
     template <class T>
-    static T& Part(engine::GameObject& root, const char* path) {
+    static T& Widget(engine::GameObject& root, const char* path) {
         engine::Transform* found = root.GetTransform().Find(path);
         EXPECT_NE(found, nullptr) << path;
         T* part = found ? found->GetGameObject().GetComponent<T>() : nullptr;
@@ -36,28 +36,28 @@ TEST_F(UiTemplateTest, DesignerFieldsReachEveryWidget) {
     ASSERT_NE(prototype, nullptr);
     engine::GameObject& hud = *engine::AssetStore::Instantiate(prototype, nullptr);
 
-    EXPECT_EQ(Part<engine::Canvas>(hud, "").SortOrder(), 3);
-    const auto& joystick = Part<engine::FloatingJoystick>(hud, "Joystick");
+    EXPECT_EQ(Widget<engine::Canvas>(hud, "").SortOrder(), 3);
+    const auto& joystick = Widget<engine::FloatingJoystick>(hud, "Joystick");
     EXPECT_FLOAT_EQ(joystick.Radius(), 150.f);
     EXPECT_FALSE(hud.GetTransform().Find("Joystick/Ring")->GetGameObject().ActiveSelf());
-    const auto& knob = Part<engine::Image>(hud, "Joystick/Knob");
+    const auto& knob = Widget<engine::Image>(hud, "Joystick/Knob");
     EXPECT_EQ(knob.GetSprite(), engine::AssetStore::Load<engine::Sprite>("UI/Sprites/Dot"));
     EXPECT_FALSE(knob.RaycastTarget());
     EXPECT_NEAR(knob.Alpha(), 128.f / 255.f, 1e-6f);
 
-    const auto& group = Part<engine::UiGroup>(hud, "Results");
+    const auto& group = Widget<engine::UiGroup>(hud, "Results");
     EXPECT_FLOAT_EQ(group.Alpha(), 0.5f);
     EXPECT_FALSE(group.Interactable());
-    const auto& button = Part<engine::Button>(hud, "Results/Continue");
-    EXPECT_EQ(button.TargetImage(), &Part<engine::Image>(hud, "Results/Continue/Face"));
-    const auto& place = Part<engine::RectTransform>(hud, "Results/Continue");
+    const auto& button = Widget<engine::Button>(hud, "Results/Continue");
+    EXPECT_EQ(button.TargetImage(), &Widget<engine::Image>(hud, "Results/Continue/Face"));
+    const auto& place = Widget<engine::RectTransform>(hud, "Results/Continue");
     EXPECT_EQ(place.AnchoredPosition(), engine::Vector2(0.f, 120.f));
     EXPECT_EQ(place.Pivot(), engine::Vector2(0.5f, 0.f));
-    const auto& caption = Part<engine::TextLabel>(hud, "Results/Continue/Caption");
+    const auto& caption = Widget<engine::TextLabel>(hud, "Results/Continue/Caption");
     EXPECT_EQ(caption.Text(), "TAP TO CONTINUE");
     EXPECT_FLOAT_EQ(caption.FontSize(), 56.f);
     EXPECT_EQ(caption.Alignment(), engine::TextAlignment::Bottom);
-    const auto& slider = Part<engine::Slider>(hud, "Results/LifeBar");
+    const auto& slider = Widget<engine::Slider>(hud, "Results/LifeBar");
     EXPECT_FLOAT_EQ(slider.Value(), 4.f);
     EXPECT_FLOAT_EQ(slider.FillRect()->AnchorMax().x, 0.8f);
 
