@@ -7,19 +7,45 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Layers.h"
 #include "engine/platform/InputStage.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiGroup.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/sprite/SpriteLoader.h"
 
 namespace engine {
 namespace {
 
 bool g_initialised = false;
 
-void RegisterEngineTypes() { TypeRegistry::RegisterComponent<Camera>("Camera"); }
+void RegisterEngineTypes() {
+    TypeRegistry::RegisterComponent<Camera>("Camera");
+    TypeRegistry::RegisterComponent<Canvas>("Canvas");
+    TypeRegistry::RegisterComponent<RectTransform>("RectTransform");
+    TypeRegistry::RegisterComponent<Image>("Image");
+    TypeRegistry::RegisterComponent<TextLabel>("TextLabel");
+    TypeRegistry::RegisterComponent<Button>("Button");
+    TypeRegistry::RegisterComponent<Slider>("Slider");
+    TypeRegistry::RegisterComponent<UiGroup>("UiGroup");
+    TypeRegistry::RegisterComponent<FloatingJoystick>("FloatingJoystick");
+    SpriteLoader::Register();
+}
 
 void InstallStages(EngineSetup::Mode mode) {
     Engine& engine = Engine::Get();
     engine.SetHeadless(mode == EngineSetup::Mode::Headless);
     engine.SetStage(StageSlot::Input, &InputStage::Get());
+    // The UI draws only when a renderer asks; headless, it still lays out
+    // and takes taps.
+    UiDrawListSource::SetActive(&UiSystem::Get());
+    Input::SetPointerListener(&UiSystem::Get().Events());
 }
 
 constexpr const char* kLayerTablePath = "System/PhysicsLayers";

@@ -2,20 +2,25 @@
 
 namespace engine {
 namespace {
-std::vector<std::uint32_t> g_freeSlots;
+// The table outlives every object: loaded templates keep their prototypes in
+// static caches that are torn down at exit, after any static table would be.
+std::vector<std::uint32_t>& FreeSlots() {
+    static auto* slots = new std::vector<std::uint32_t>();
+    return *slots;
+}
 std::size_t g_liveCount = 0;
 }  // namespace
 
 std::vector<std::uint32_t>& ObjectTable::Generations() {
-    static std::vector<std::uint32_t> generations{0};  // slot 0 is never handed out
-    return generations;
+    static auto* generations = new std::vector<std::uint32_t>{0};  // slot 0 is never handed out
+    return *generations;
 }
 
 std::uint32_t ObjectTable::Allocate() {
     ++g_liveCount;
-    if (!g_freeSlots.empty()) {
-        const std::uint32_t slot = g_freeSlots.back();
-        g_freeSlots.pop_back();
+    if (!FreeSlots().empty()) {
+        const std::uint32_t slot = FreeSlots().back();
+        FreeSlots().pop_back();
         return slot;
     }
     Generations().push_back(1);
@@ -26,7 +31,7 @@ void ObjectTable::Kill(std::uint32_t slot) { ++Generations()[slot]; }
 
 void ObjectTable::Free(std::uint32_t slot) {
     --g_liveCount;
-    g_freeSlots.push_back(slot);
+    FreeSlots().push_back(slot);
 }
 
 std::size_t ObjectTable::LiveCount() { return g_liveCount; }

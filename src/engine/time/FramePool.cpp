@@ -13,9 +13,9 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
-FreeBlock* g_freeLists[kClassCount] = {};
+[[maybe_unused]] FreeBlock* g_freeLists[kClassCount] = {};
 
-std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule; }
+[[maybe_unused]] std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule; }
 
 }  // namespace
 
