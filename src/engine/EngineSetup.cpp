@@ -6,6 +6,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Layers.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/platform/InputStage.h"
 #include "engine/render/Camera.h"
 
@@ -14,12 +18,18 @@ namespace {
 
 bool g_initialised = false;
 
-void RegisterEngineTypes() { TypeRegistry::RegisterComponent<Camera>("Camera"); }
+void RegisterEngineTypes() {
+    TypeRegistry::RegisterComponent<Camera>("Camera");
+    TypeRegistry::RegisterComponent<SphereCollider>("SphereCollider");
+    TypeRegistry::RegisterComponent<CapsuleCollider>("CapsuleCollider");
+    TypeRegistry::RegisterComponent<BoxCollider>("BoxCollider");
+}
 
 void InstallStages(EngineSetup::Mode mode) {
     Engine& engine = Engine::Get();
     engine.SetHeadless(mode == EngineSetup::Mode::Headless);
     engine.SetStage(StageSlot::Input, &InputStage::Get());
+    engine.SetStage(StageSlot::Physics, &PhysicsWorld::Get());
 }
 
 constexpr const char* kLayerTablePath = "System/PhysicsLayers";
