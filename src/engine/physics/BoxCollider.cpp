@@ -27,7 +27,8 @@ WorldShape BoxCollider::PlaceIn(const Matrix4& localToWorld) const {
     // A parent scaled unevenly and turned can skew the matrix; the separating
     // axis test needs square corners, so the axes are made perpendicular.
     const Vector3 x = UnitOr(Vector3(localToWorld[0]), Vector3(1, 0, 0));
-    const Vector3 y = UnitOr(Vector3(localToWorld[1]) - x * glm::dot(Vector3(localToWorld[1]), x), Vector3(0, 1, 0));
+    const Vector3 y =
+        UnitOr(Vector3(localToWorld[1]) - x * glm::dot(Vector3(localToWorld[1]), x), Vector3(0, 1, 0));
     const Vector3 axes[3] = {x, y, glm::cross(x, y)};
     return WorldShape::Box(PlacedCenter(localToWorld), axes, glm::abs(_size) * scales * 0.5f);
 }

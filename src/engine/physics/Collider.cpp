@@ -10,7 +10,9 @@ void Collider::SetCenter(const Vector3& center) {
     MarkShapeChanged();
 }
 
-WorldShape Collider::PlacedShape() const { return PlaceIn(GetTransform().LocalToWorld()); }
+WorldShape Collider::PlacedShape() const {
+    return PlaceIn(GetTransform().LocalToWorld());
+}
 
 Vector3 Collider::PlacedCenter(const Matrix4& localToWorld) const {
     return Vector3(localToWorld * Vector4(_center, 1.f));
@@ -21,10 +23,16 @@ Vector3 Collider::AxisScales(const Matrix4& localToWorld) {
             glm::length(Vector3(localToWorld[2]))};
 }
 
-void Collider::Awake() { PhysicsWorld::Get().Register(*this); }
+void Collider::Awake() {
+    PhysicsWorld::Get().Register(*this);
+}
 
-void Collider::OnDisable() { PhysicsWorld::Get().NoteSwitchedOff(*this); }
+void Collider::OnDisable() {
+    PhysicsWorld::Get().NoteSwitchedOff(*this);
+}
 
-void Collider::OnDestroy() { PhysicsWorld::Get().Unregister(*this); }
+void Collider::OnDestroy() {
+    PhysicsWorld::Get().Unregister(*this);
+}
 
 }  // namespace engine

@@ -66,7 +66,9 @@ void PhysicsWorld::Unregister(Collider& collider) {
     _hasHoles = true;
 }
 
-void PhysicsWorld::NoteSwitchedOff(Collider& collider) const { collider._switchedOffAt = _stepCount; }
+void PhysicsWorld::NoteSwitchedOff(Collider& collider) const {
+    collider._switchedOffAt = _stepCount;
+}
 
 bool PhysicsWorld::Overlaps(const Collider& a, const Collider& b) {
     return a.PlacedShape().Overlaps(b.PlacedShape());

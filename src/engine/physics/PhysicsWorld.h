@@ -49,7 +49,7 @@ private:
     };
     struct Enter {
         std::uint64_t key;
-        std::uint32_t first;   // body with the lower collider id
+        std::uint32_t first;  // body with the lower collider id
         std::uint32_t second;
     };
 

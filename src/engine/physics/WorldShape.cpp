@@ -6,7 +6,9 @@
 namespace engine {
 namespace {
 
-float LengthSquared(const Vector3& v) { return glm::dot(v, v); }
+float LengthSquared(const Vector3& v) {
+    return glm::dot(v, v);
+}
 
 float PointSegmentDistanceSquared(const Vector3& point, const Vector3& a, const Vector3& b) {
     const Vector3 ab = b - a;
@@ -17,7 +19,8 @@ float PointSegmentDistanceSquared(const Vector3& point, const Vector3& a, const 
 }
 
 // Closest points of two segments, parallel and degenerate ones included.
-float SegmentSegmentDistanceSquared(const Vector3& p1, const Vector3& q1, const Vector3& p2, const Vector3& q2) {
+float SegmentSegmentDistanceSquared(const Vector3& p1, const Vector3& q1, const Vector3& p2,
+                                    const Vector3& q2) {
     constexpr float kTiny = 1e-12f;
     const Vector3 d1 = q1 - p1;
     const Vector3 d2 = q2 - p2;
@@ -133,7 +136,8 @@ bool CapsuleCapsule(const WorldShape& a, const WorldShape& b) {
 bool CapsuleBox(const WorldShape& capsule, const WorldShape& box) {
     const Vector3 start = ToBoxFrame(box, capsule.center - capsule.halfSegment);
     const Vector3 twice = capsule.halfSegment * 2.f;
-    const Vector3 delta{glm::dot(twice, box.axes[0]), glm::dot(twice, box.axes[1]), glm::dot(twice, box.axes[2])};
+    const Vector3 delta{glm::dot(twice, box.axes[0]), glm::dot(twice, box.axes[1]),
+                        glm::dot(twice, box.axes[2])};
     return LocalSegmentBoxDistanceSquared(start, delta, box.halfExtents) <= capsule.radius * capsule.radius;
 }
 
@@ -225,9 +229,12 @@ bool WorldShape::Overlaps(const WorldShape& other) const {
     switch (a.kind) {
         case Kind::Sphere:
             switch (b.kind) {
-                case Kind::Sphere: return SphereSphere(a, b);
-                case Kind::Capsule: return SphereCapsule(a, b);
-                case Kind::Box: return SphereBox(a, b);
+                case Kind::Sphere:
+                    return SphereSphere(a, b);
+                case Kind::Capsule:
+                    return SphereCapsule(a, b);
+                case Kind::Box:
+                    return SphereBox(a, b);
             }
             break;
         case Kind::Capsule:
