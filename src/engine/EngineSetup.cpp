@@ -6,6 +6,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Layers.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/platform/InputStage.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
@@ -36,6 +40,9 @@ void RegisterEngineTypes() {
     TypeRegistry::RegisterComponent<UiGroup>("UiGroup");
     TypeRegistry::RegisterComponent<FloatingJoystick>("FloatingJoystick");
     SpriteLoader::Register();
+    TypeRegistry::RegisterComponent<SphereCollider>("SphereCollider");
+    TypeRegistry::RegisterComponent<CapsuleCollider>("CapsuleCollider");
+    TypeRegistry::RegisterComponent<BoxCollider>("BoxCollider");
 }
 
 void InstallStages(EngineSetup::Mode mode) {
@@ -46,6 +53,7 @@ void InstallStages(EngineSetup::Mode mode) {
     // and takes taps.
     UiDrawListSource::SetActive(&UiSystem::Get());
     Input::SetPointerListener(&UiSystem::Get().Events());
+    engine.SetStage(StageSlot::Physics, &PhysicsWorld::Get());
 }
 
 constexpr const char* kLayerTablePath = "System/PhysicsLayers";

@@ -1,0 +1,190 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "engine/core/Errors.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/Collider.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+namespace {
+
+// Frame times summed in floating point land a hair short of whole steps.
+constexpr double kStepSlack = 1e-6;
+
+}  // namespace
+
+PhysicsWorld& PhysicsWorld::Get() {
+    static PhysicsWorld world;
+    return world;
+}
+
+void PhysicsWorld::RunStage() {
+    _accumulator += Time::DeltaTime();
+    int steps = 0;
+    while (_accumulator + kStepSlack >= Time::kFixedDeltaTime) {
+        if (steps == kMaxStepsPerFrame) {
+            _accumulator = 0.0;
+            break;
+        }
+        Step();
+        _accumulator -= Time::kFixedDeltaTime;
+        ++steps;
+    }
+}
+
+void PhysicsWorld::ResetStage() {
+    for (Collider* collider : _colliders) {
+        if (collider) collider->_worldIndex = -1;
+    }
+    _colliders.clear();
+    _bodies.clear();
+    _hasHoles = false;
+    _nextId = 0;
+    _accumulator = 0.0;
+    _previous.Clear();
+    _current.Clear();
+    _enters.clear();
+}
+
+void PhysicsWorld::Register(Collider& collider) {
+    if (collider._worldIndex >= 0) return;
+    collider._id = ++_nextId;
+    collider._worldIndex = static_cast<int>(_colliders.size());
+    collider._shapeChanged = true;
+    _colliders.push_back(&collider);
+    _bodies.push_back({});
+}
+
+void PhysicsWorld::Unregister(Collider& collider) {
+    if (collider._worldIndex < 0) return;
+    // Only a hole for now: a step may be walking these arrays.
+    _colliders[static_cast<std::size_t>(collider._worldIndex)] = nullptr;
+    collider._worldIndex = -1;
+    _hasHoles = true;
+}
+
+void PhysicsWorld::NoteSwitchedOff(Collider& collider) const {
+    collider._switchedOffAt = _stepCount;
+}
+
+bool PhysicsWorld::Overlaps(const Collider& a, const Collider& b) {
+    return a.PlacedShape().Overlaps(b.PlacedShape());
+}
+
+void PhysicsWorld::Step() {
+    ++_stepCount;
+    CloseHoles();
+    RefreshLayerMasks();
+    PlaceBodies();
+    _current.Clear();
+    _enters.clear();
+    _grid.ForEachCandidatePair([this](std::uint32_t a, std::uint32_t b) { TestPair(a, b); });
+    _previous.Swap(_current);
+    std::sort(_enters.begin(), _enters.end(), [](const Enter& x, const Enter& y) { return x.key < y.key; });
+    Report();
+}
+
+void PhysicsWorld::CloseHoles() {
+    if (!_hasHoles) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _colliders.size(); ++i) {
+        if (!_colliders[i]) continue;
+        _colliders[kept] = _colliders[i];
+        _bodies[kept] = _bodies[i];
+        _colliders[kept]->_worldIndex = static_cast<int>(kept);
+        ++kept;
+    }
+    _colliders.resize(kept);
+    _bodies.resize(kept);
+    _hasHoles = false;
+}
+
+void PhysicsWorld::RefreshLayerMasks() {
+    // The table may change at run time; 32 x 32 bit tests are cheaper than
+    // asking per pair.
+    for (int a = 0; a < Layers::kMaxLayers; ++a) {
+        std::uint32_t mask = 0;
+        for (int b = 0; b < Layers::kMaxLayers; ++b) {
+            if (Layers::CanCollide(a, b)) mask |= 1u << b;
+        }
+        _layerMasks[static_cast<std::size_t>(a)] = mask;
+    }
+}
+
+void PhysicsWorld::PlaceBodies() {
+    _grid.Clear();
+    for (std::size_t i = 0; i < _colliders.size(); ++i) {
+        Collider& collider = *_colliders[i];
+        if (!collider.IsActiveAndEnabled()) continue;
+        const GameObject& object = collider.GetGameObject();
+        const int layer = object.Layer();
+        if (layer < 0 || layer >= Layers::kMaxLayers) continue;
+        const std::uint32_t mask = _layerMasks[static_cast<std::size_t>(layer)];
+        if (mask == 0) continue;
+
+        Body& body = _bodies[i];
+        const Transform& transform = object.GetTransform();
+        const std::uint32_t version = transform.WorldVersion();
+        if (!body.placed || collider._shapeChanged || version != body.placedVersion) {
+            body.shape = collider.PlaceIn(transform.LocalToWorld());
+            body.placedVersion = version;
+            body.placed = true;
+            collider._shapeChanged = false;
+        }
+        body.object = &object;
+        body.id = collider._id;
+        body.switchedOffAt = collider._switchedOffAt;
+        body.trigger = collider._isTrigger;
+        _grid.Insert(static_cast<std::uint32_t>(i), body.shape.boundsMin.x, body.shape.boundsMin.z,
+                     body.shape.boundsMax.x, body.shape.boundsMax.z, 1u << layer, mask);
+    }
+}
+
+void PhysicsWorld::TestPair(std::uint32_t a, std::uint32_t b) {
+    const Body& first = _bodies[a];
+    const Body& second = _bodies[b];
+    if (first.object == second.object || !(first.trigger || second.trigger)) return;
+    if (!first.shape.BoundsOverlap(second.shape) || !first.shape.Overlaps(second.shape)) return;
+    const std::uint64_t key = PairSet::Key(first.id, second.id);
+    if (!_current.Insert(key)) return;
+    // Either side switched off since the last step means the pair left then.
+    const std::uint64_t lastOff = std::max(first.switchedOffAt, second.switchedOffAt);
+    if (_previous.Contains(key) && lastOff + 1 < _stepCount) return;
+    if (first.id < second.id) {
+        _enters.push_back({key, a, b});
+    } else {
+        _enters.push_back({key, b, a});
+    }
+}
+
+bool PhysicsWorld::StillIn(std::uint32_t body) const {
+    const Collider* collider = _colliders[body];
+    return collider && collider->IsActiveAndEnabled();
+}
+
+void PhysicsWorld::Report() {
+    for (const Enter& enter : _enters) {
+        if (Notify(enter.first, enter.second)) Notify(enter.second, enter.first);
+    }
+}
+
+bool PhysicsWorld::Notify(std::uint32_t self, std::uint32_t other) {
+    if (!StillIn(self) || !StillIn(other)) return false;
+    const GameObject& object = _colliders[self]->GetGameObject();
+    // Components added by a callback wait for the next pair.
+    const std::size_t count = object.Components().size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // A callback may switch off or destroy either side, or add components.
+        if (!StillIn(self) || !StillIn(other)) return false;
+        Component* component = object.Components()[i].get();
+        if (component->IsDestroyed()) continue;
+        Collider& otherCollider = *_colliders[other];
+        Guarded("OnTriggerEnter", [component, &otherCollider] { component->OnTriggerEnter(otherCollider); });
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/PairSet.h"
+#include "engine/physics/TriggerGrid.h"
+#include "engine/physics/WorldShape.h"
+
+namespace engine {
+
+class Collider;
+class GameObject;
+
+// Stage 2 of a frame: the trigger world. It runs fixed steps of
+// Time::kFixedDeltaTime as the frame clock allows. Each step places every
+// collider that is on, finds the pairs that overlap and calls
+// OnTriggerEnter on both objects of every pair that did not overlap in the
+// step before. A collider that was switched off, or whose object was, has
+// left all its pairs, so switching it on again reports every overlap anew.
+class PhysicsWorld final : public FrameStage {
+public:
+    // A stalled frame runs at most this many steps and drops the rest.
+    static constexpr int kMaxStepsPerFrame = 4;
+
+    static PhysicsWorld& Get();
+
+    void RunStage() override;
+    void ResetStage() override;
+    // One step now, whatever the clock says.
+    void Step();
+
+    // Whether two colliders overlap where their objects stand now, whatever
+    // their layers and switches say.
+    static bool Overlaps(const Collider& a, const Collider& b);
+
+private:
+    // A registered collider as the current step sees it.
+    struct Body {
+        WorldShape shape;
+        const GameObject* object = nullptr;
+        std::uint64_t switchedOffAt = 0;
+        std::uint32_t id = 0;
+        std::uint32_t placedVersion = 0;
+        bool placed = false;
+        bool trigger = true;
+    };
+    struct Enter {
+        std::uint64_t key;
+        std::uint32_t first;  // body with the lower collider id
+        std::uint32_t second;
+    };
+
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    void NoteSwitchedOff(Collider& collider) const;
+
+    void CloseHoles();
+    void RefreshLayerMasks();
+    void PlaceBodies();
+    void TestPair(std::uint32_t a, std::uint32_t b);
+    void Report();
+    // False once either collider of the pair is no longer in the world.
+    bool Notify(std::uint32_t self, std::uint32_t other);
+    bool StillIn(std::uint32_t body) const;
+
+    std::vector<Collider*> _colliders;  // null where one left during a step
+    std::vector<Body> _bodies;          // parallel to _colliders
+    bool _hasHoles = false;
+    std::uint32_t _nextId = 0;
+    std::uint64_t _stepCount = 0;
+    double _accumulator = 0.0;
+    std::array<std::uint32_t, 32> _layerMasks{};
+    TriggerGrid _grid;
+    PairSet _previous;
+    PairSet _current;
+    std::vector<Enter> _enters;
+
+    friend class Collider;
+};
+
+}  // namespace engine

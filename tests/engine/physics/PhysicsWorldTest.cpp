@@ -1,0 +1,388 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Errors.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/platform/Random.h"
+#include "engine/time/Time.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using engine::Vector3;
+
+std::vector<std::string> g_log;
+
+// Writes "self>other" for every trigger call it gets.
+class TriggerLog : public engine::Component {
+public:
+    std::string tag;
+    std::function<void(TriggerLog&, engine::Collider&)> onEnter;
+
+    void OnTriggerEnter(engine::Collider& other) override {
+        g_log.push_back(GetGameObject().Name() + tag + ">" + other.GetGameObject().Name());
+        if (onEnter) onEnter(*this, other);
+    }
+};
+
+using Log = std::vector<std::string>;
+
+class PhysicsWorldTest : public testing_support::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        g_log.clear();
+    }
+
+    static int Layer(const char* name) {
+        const int layer = engine::Layers::NameToLayer(name);
+        EXPECT_GE(layer, 0) << name;
+        return layer;
+    }
+
+    static engine::GameObject* Ball(const char* name, Vector3 position, float radius = 0.5f,
+                                    const char* layer = "Default", engine::Transform* parent = nullptr) {
+        engine::GameObject* object = engine::GameObject::Create(name, parent);
+        object->SetLayer(Layer(layer));
+        object->GetTransform().SetPosition(position);
+        object->AddComponent<engine::SphereCollider>().SetRadius(radius);
+        object->AddComponent<TriggerLog>();
+        return object;
+    }
+
+    static engine::GameObject* Crate(const char* name, Vector3 position, Vector3 size) {
+        engine::GameObject* object = engine::GameObject::Create(name);
+        object->GetTransform().SetPosition(position);
+        object->AddComponent<engine::BoxCollider>().SetSize(size);
+        object->AddComponent<TriggerLog>();
+        return object;
+    }
+
+    static engine::Collider& ColliderOf(engine::GameObject* object) {
+        return *object->GetComponent<engine::Collider>();
+    }
+
+    // Exactly one fixed step per frame.
+    void Steps(int steps = 1) { Step(engine::Time::kFixedDeltaTime, steps); }
+};
+
+TEST_F(PhysicsWorldTest, APairReportsOnceOnEveryComponentOfBothSidesWhileItKeepsOverlapping) {
+    engine::GameObject* a = Ball("a", {0, 0, 0});
+    a->AddComponent<TriggerLog>().tag = "#2";
+    Ball("b", {0.6f, 0, 0});
+
+    Step(0.01f);  // not yet a whole fixed step
+    EXPECT_TRUE(g_log.empty());
+    Step(0.01f);
+    EXPECT_EQ(g_log, (Log{"a>b", "a#2>b", "b>a"}));
+    Steps(5);
+    Step(engine::Time::kHeadlessDeltaTime, 10);
+    EXPECT_EQ(g_log.size(), 3u);
+}
+
+TEST_F(PhysicsWorldTest, EachOverlappingPairReportsOnceWhereverItLies) {
+    struct Case {
+        const char* name;
+        std::function<void()> build;
+    };
+    const std::vector<Case> cases = {
+        {"near the origin",
+         [] {
+             Ball("a", {0, 0, 0});
+             Ball("b", {0.5f, 0, 0});
+         }},
+        {"far out on negative cells",
+         [] {
+             Ball("a", {-1001.3f, 0, -777.7f});
+             Ball("b", {-1000.9f, 0, -777.5f});
+         }},
+        {"long bodies sharing many cells",
+         [] {
+             Crate("a", {0, 0, 0}, {40, 1, 1});
+             Crate("b", {1, 0, 0.5f}, {40, 1, 1});
+         }},
+        {"across a cell border",
+         [] {
+             Crate("a", {2, 0, 0}, {1, 4, 40});
+             Ball("b", {2.9f, 0, 10});
+         }},
+        {"an oversized trigger and a ball",
+         [] {
+             Crate("a", {0, 0, 0}, {500, 1, 500});
+             Ball("b", {100, 0, -100});
+         }},
+        {"two oversized triggers",
+         [] {
+             Crate("a", {0, 0, 0}, {500, 1, 500});
+             Crate("b", {50, 0, 0}, {600, 1, 600});
+         }},
+    };
+    for (const Case& c : cases) {
+        g_log.clear();
+        c.build();
+        Steps(3);
+        EXPECT_EQ(g_log, (Log{"a>b", "b>a"})) << c.name;
+        engine::Scene::Active().Clear();
+    }
+}
+
+TEST_F(PhysicsWorldTest, SwitchingASideOffAndOnReportsTheOverlapAgain) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::GameObject*, bool)> setOn;
+    };
+    const std::vector<Case> cases = {
+        {"the collider", [](engine::GameObject* o, bool on) { ColliderOf(o).SetEnabled(on); }},
+        {"its object", [](engine::GameObject* o, bool on) { o->SetActive(on); }},
+        {"its parent",
+         [](engine::GameObject* o, bool on) { o->GetTransform().Parent()->GetGameObject().SetActive(on); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool offForAStep : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (offForAStep ? ", off for a step" : ", off and on between steps"));
+            g_log.clear();
+            engine::GameObject* holder = engine::GameObject::Create("holder");
+            Ball("a", {0, 0, 0});
+            engine::GameObject* b = Ball("b", {0.6f, 0, 0}, 0.5f, "Default", &holder->GetTransform());
+            Steps();
+            ASSERT_EQ(g_log.size(), 2u);
+
+            c.setOn(b, false);
+            if (offForAStep) Steps(2);
+            EXPECT_EQ(g_log.size(), 2u);
+            c.setOn(b, true);
+            Steps(3);
+            EXPECT_EQ(g_log, (Log{"a>b", "b>a", "a>b", "b>a"}));
+            engine::Scene::Active().Clear();
+        }
+    }
+}
+
+TEST_F(PhysicsWorldTest, SeparatingAndMeetingAgainReportsAgainButMovingTogetherDoesNot) {
+    Ball("a", {0, 0, 0});
+    engine::GameObject* b = Ball("b", {0.6f, 0, 0});
+    Steps();
+    b->GetTransform().SetPosition({0.3f, 0.2f, 0});  // still inside
+    Steps();
+    EXPECT_EQ(g_log.size(), 2u);
+
+    b->GetTransform().SetPosition({5, 0, 0});
+    Steps(2);
+    EXPECT_EQ(g_log.size(), 2u);
+    b->GetTransform().SetPosition({0, 0, 0.9f});
+    Steps(2);
+    EXPECT_EQ(g_log, (Log{"a>b", "b>a", "a>b", "b>a"}));
+}
+
+TEST_F(PhysicsWorldTest, TheGameLayerTableDecidesWhichPairsMeet) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool meet;
+    };
+    const std::vector<Case> cases = {
+        {"Wall", "StickMan", true},      {"Weapon", "StickMan", true},
+        {"Weapon", "EatCollider", true}, {"Meat", "EatCollider", true},
+        {"Weapon", "RandomBox", true},   {"Default", "Default", true},
+        {"StickMan", "StickMan", false}, {"Weapon", "Weapon", false},
+        {"Meat", "StickMan", false},     {"EatCollider", "EatCollider", false},
+        {"Player", "Wall", false},       {"Player", "Weapon", false},
+        {"Default", "Weapon", false},    {"Wall", "Wall", false},
+        {"Meat", "RandomBox", false},
+    };
+    for (const Case& c : cases) {
+        g_log.clear();
+        Ball("a", {0, 0, 0}, 0.5f, c.a);
+        Ball("b", {0.5f, 0, 0}, 0.5f, c.b);
+        Steps();
+        EXPECT_EQ(g_log.size(), c.meet ? 2u : 0u) << c.a << " - " << c.b;
+        engine::Scene::Active().Clear();
+    }
+}
+
+TEST_F(PhysicsWorldTest, ALayerChangeTakesEffectOnTheNextStep) {
+    engine::GameObject* a = Ball("a", {0, 0, 0}, 0.5f, "StickMan");
+    Ball("b", {0.5f, 0, 0}, 0.5f, "StickMan");
+    Steps();
+    EXPECT_TRUE(g_log.empty());
+    a->SetLayer(Layer("Weapon"));
+    Steps();
+    EXPECT_EQ(g_log, (Log{"a>b", "b>a"}));
+}
+
+TEST_F(PhysicsWorldTest, TwoSolidCollidersStaySilentATriggerOnEitherSideReports) {
+    for (const bool aTrigger : {false, true}) {
+        for (const bool bTrigger : {false, true}) {
+            g_log.clear();
+            ColliderOf(Ball("a", {0, 0, 0})).SetIsTrigger(aTrigger);
+            ColliderOf(Ball("b", {0.5f, 0, 0})).SetIsTrigger(bTrigger);
+            Steps();
+            EXPECT_EQ(g_log.size(), aTrigger || bTrigger ? 2u : 0u) << aTrigger << bTrigger;
+            engine::Scene::Active().Clear();
+        }
+    }
+}
+
+TEST_F(PhysicsWorldTest, CollidersOfOneObjectNeverPairButATreeMeetsItself) {
+    engine::GameObject* fighter = Ball("fighter", {0, 0, 0});
+    fighter->AddComponent<engine::BoxCollider>();
+    Ball("weapon", {0.7f, 0, 0}, 0.3f, "Default", &fighter->GetTransform());
+    Steps();
+    // The fighter's sphere and its box both meet the weapon, never each other.
+    EXPECT_EQ(g_log, (Log{"fighter>weapon", "weapon>fighter", "fighter>weapon", "weapon>fighter"}));
+}
+
+TEST_F(PhysicsWorldTest, CallbacksRunInColliderIdOrderTheSameEveryRun) {
+    struct Call {
+        std::uint32_t self;
+        std::uint32_t other;
+    };
+    std::vector<Call> calls;
+    auto run = [&] {
+        Log names;
+        for (int i = 0; i < 40; ++i) {
+            const std::string name = "ball" + std::to_string(i);
+            const Vector3 position{engine::Random::Range(-5.f, 5.f), 0, engine::Random::Range(-5.f, 5.f)};
+            engine::GameObject* ball = Ball(name.c_str(), position, 0.7f);
+            ball->GetComponent<TriggerLog>()->onEnter = [&calls](TriggerLog& self, engine::Collider& other) {
+                calls.push_back({ColliderOf(&self.GetGameObject()).ColliderId(), other.ColliderId()});
+            };
+        }
+        g_log.clear();
+        Steps(2);
+        return g_log;
+    };
+    const Log first = run();
+    ASSERT_GT(first.size(), 20u);
+    ASSERT_EQ(calls.size() % 2, 0u);
+    for (std::size_t i = 0; i < calls.size(); i += 2) {
+        EXPECT_LT(calls[i].self, calls[i].other);
+        EXPECT_EQ(calls[i + 1].self, calls[i].other);
+        EXPECT_EQ(calls[i + 1].other, calls[i].self);
+        if (i >= 2) {
+            const bool increasing =
+                calls[i - 2].self < calls[i].self ||
+                (calls[i - 2].self == calls[i].self && calls[i - 2].other < calls[i].other);
+            EXPECT_TRUE(increasing) << "call " << i;
+        }
+    }
+
+    engine::Engine::Get().Reset();
+    engine::Random::Seed(12345);
+    calls.clear();
+    EXPECT_EQ(run(), first);
+}
+
+TEST_F(PhysicsWorldTest, AColliderSwitchedOffInACallbackReportsNothingMoreThatStep) {
+    engine::GameObject* hub = Ball("hub", {0, 0, 0}, 1.f);
+    hub->GetComponent<TriggerLog>()->onEnter = [](TriggerLog& self, engine::Collider&) {
+        ColliderOf(&self.GetGameObject()).SetEnabled(false);
+    };
+    hub->AddComponent<TriggerLog>().tag = "#2";
+    Ball("b1", {1.2f, 0, 0});
+    Ball("b2", {-1.2f, 0, 0});
+    Ball("b3", {0, 0, 1.2f});
+    Steps(3);
+    EXPECT_EQ(g_log, (Log{"hub>b1"}));
+
+    g_log.clear();
+    hub->GetComponent<TriggerLog>()->onEnter = nullptr;
+    ColliderOf(hub).SetEnabled(true);
+    Steps();
+    EXPECT_EQ(g_log, (Log{"hub>b1", "hub#2>b1", "b1>hub", "hub>b2", "hub#2>b2", "b2>hub", "hub>b3",
+                          "hub#2>b3", "b3>hub"}));
+}
+
+TEST_F(PhysicsWorldTest, DestroyingObjectsInsideCallbacksIsSafe) {
+    struct Case {
+        const char* name;
+        std::function<void(TriggerLog&, engine::Collider&)> onEnter;
+        Log expected;
+    };
+    const std::vector<Case> cases = {
+        {"the other side",
+         [](TriggerLog&, engine::Collider& other) { engine::Destroy(&other.GetGameObject()); },
+         {"hub>b1", "hub>b2", "hub>b3", "hubChild>b4", "b4>hubChild"}},
+        {"its own object, children and all",
+         [](TriggerLog& self, engine::Collider&) { engine::Destroy(&self.GetGameObject()); },
+         {"hub>b1"}},
+    };
+    for (const Case& c : cases) {
+        g_log.clear();
+        engine::GameObject* hub = Ball("hub", {0, 0, 0}, 1.f);
+        hub->GetComponent<TriggerLog>()->onEnter = c.onEnter;
+        Ball("hubChild", {0, 0, -3}, 0.5f, "Default", &hub->GetTransform());
+        Ball("b1", {1.2f, 0, 0});
+        Ball("b2", {-1.2f, 0, 0});
+        Ball("b3", {0, 0, 1.2f});
+        Ball("b4", {0, 0, -3.8f});
+        Steps(3);
+        EXPECT_EQ(g_log, c.expected) << c.name;
+
+        // The world keeps working once the dead are freed.
+        g_log.clear();
+        Ball("late1", {30, 0, 0});
+        Ball("late2", {30.5f, 0, 0});
+        Steps(2);
+        EXPECT_EQ(g_log, (Log{"late1>late2", "late2>late1"})) << c.name;
+        engine::Scene::Active().Clear();
+    }
+}
+
+TEST_F(PhysicsWorldTest, TemplatesCarryTheirCollidersAndSwitchedOffChildrenJoinWhenActivated) {
+    UseContent(Fixture("physics"));
+    auto* fighter = engine::AssetStore::Load<engine::GameObject>("Test/Fighter");
+    ASSERT_NE(fighter, nullptr);
+    engine::GameObject* left = engine::AssetStore::Instantiate(fighter, nullptr);
+    engine::GameObject* right = engine::AssetStore::Instantiate(fighter, nullptr);
+    left->SetName("left");
+    right->SetName("right");
+    right->GetTransform().SetPositionAndRotation({0.9f, 0, 1.f}, engine::Rotation::Euler(0, 180, 0));
+
+    const auto* body = right->GetComponent<engine::CapsuleCollider>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FLOAT_EQ(body->Radius(), 0.4f);
+    EXPECT_FLOAT_EQ(body->Height(), 1.8f);
+    EXPECT_EQ(body->GetDirection(), engine::CapsuleCollider::Direction::Y);
+    EXPECT_EQ(body->Center(), Vector3(0, 0.9f, 0));
+    EXPECT_FLOAT_EQ(
+        right->GetTransform().Find("Mouth")->GetGameObject().GetComponent<engine::SphereCollider>()->Radius(),
+        0.3f);
+    engine::GameObject& weapon = left->GetTransform().Find("Weapon")->GetGameObject();
+    const auto* blade = weapon.GetComponent<engine::BoxCollider>();
+    EXPECT_EQ(blade->Size(), Vector3(0.2f, 0.2f, 1.2f));
+    EXPECT_TRUE(blade->IsTrigger());
+
+    right->AddComponent<TriggerLog>();
+    weapon.AddComponent<TriggerLog>();
+    Steps(2);
+    EXPECT_TRUE(g_log.empty());
+    weapon.SetActive(true);
+    Steps(2);
+    EXPECT_EQ(g_log, (Log{"right>Weapon", "Weapon>right"}));
+}
+
+TEST_F(PhysicsWorldTest, ACapsuleAxisOutsideXYZIsAContentError) {
+    UseContent(Fixture("physics"));
+    engine::ErrorReport::SetQuiet(true);
+    EXPECT_EQ(engine::AssetStore::Load<engine::GameObject>("Test/BadDirection"), nullptr);
+    engine::ErrorReport::SetQuiet(false);
+    const std::string& error = engine::ErrorReport::LastError();
+    EXPECT_NE(error.find("BadDirection"), std::string::npos) << error;
+    EXPECT_NE(error.find("CapsuleCollider.direction"), std::string::npos) << error;
+    EXPECT_NE(error.find("0, 1 or 2"), std::string::npos) << error;
+}
+
+}  // namespace
