@@ -1,5 +1,9 @@
 #include "engine/EngineSetup.h"
 
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ContentRoot.h"
 #include "engine/assets/TypeRegistry.h"
@@ -8,18 +12,26 @@
 #include "engine/core/Layers.h"
 #include "engine/platform/InputStage.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace engine {
 namespace {
 
 bool g_initialised = false;
 
-void RegisterEngineTypes() { TypeRegistry::RegisterComponent<Camera>("Camera"); }
+void RegisterEngineTypes() {
+    TypeRegistry::RegisterComponent<Camera>("Camera");
+    TypeRegistry::RegisterComponent<Animator>("Animator");
+    AssetStore::RegisterLoader<AnimationClip>(&AnimationClip::Load);
+    AssetStore::RegisterLoader<AnimatorController>(&AnimatorController::Load);
+}
 
 void InstallStages(EngineSetup::Mode mode) {
     Engine& engine = Engine::Get();
     engine.SetHeadless(mode == EngineSetup::Mode::Headless);
     engine.SetStage(StageSlot::Input, &InputStage::Get());
+    engine.SetStage(StageSlot::Tweens, &TweenSystem::Get());
+    engine.SetStage(StageSlot::Animation, &AnimationSystem::Get());
 }
 
 constexpr const char* kLayerTablePath = "System/PhysicsLayers";
