@@ -152,6 +152,30 @@ std::vector<AnimationClip::Event> ReadEvents(const Json& events, float length, D
     return result;
 }
 
+// Fills `rows` with (segments + 1) rows of every joint's rotation; false when
+// some joint turns more than AnimationClip::kMaxRowAngle from one row to the next.
+bool BakeRows(const std::vector<JointKeys>& joints, float length, std::size_t segments,
+              std::vector<Quaternion>& rows) {
+    // Between unit quaternions q and r, dot(q, r) = cos(angle / 2).
+    const float minimumDot = std::cos(AnimationClip::kMaxRowAngle * 0.5f * kDegToRad);
+    const std::size_t jointCount = joints.size();
+    rows.assign((segments + 1) * jointCount, Rotation::Identity());
+    bool close = true;
+    for (std::size_t row = 0; row <= segments; ++row) {
+        const float time = length * static_cast<float>(row) / static_cast<float>(segments);
+        for (std::size_t j = 0; j < jointCount; ++j) {
+            Quaternion q = Rotation::Euler(EvaluateJoint(joints[j], time, length));
+            if (row > 0) {
+                const Quaternion& previous = rows[(row - 1) * jointCount + j];
+                if (glm::dot(q, previous) < 0.f) q = -q;
+                close = close && glm::dot(q, previous) >= minimumDot;
+            }
+            rows[row * jointCount + j] = q;
+        }
+    }
+    return close;
+}
+
 }  // namespace
 
 std::unique_ptr<AnimationClip> AnimationClip::Load(const Json& document, DecodeContext& context) {
@@ -201,19 +225,14 @@ std::unique_ptr<AnimationClip> AnimationClip::Load(const Json& document, DecodeC
     }
     context.SetField("");
 
-    const float exactRows = clip->_length * static_cast<float>(sampleRate);
-    clip->_segments = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(exactRows - 1e-3f)));
-    clip->_rowsPerSecond = static_cast<float>(clip->_segments) / clip->_length;
-    const std::size_t jointCount = keys.size();
-    clip->_rows.resize((clip->_segments + 1) * jointCount);
-    for (std::size_t row = 0; row <= clip->_segments; ++row) {
-        const float time = clip->_length * static_cast<float>(row) / static_cast<float>(clip->_segments);
-        for (std::size_t j = 0; j < jointCount; ++j) {
-            Quaternion q = Rotation::Euler(EvaluateJoint(keys[j], time, clip->_length));
-            if (row > 0 && glm::dot(q, clip->_rows[(row - 1) * jointCount + j]) < 0.f) q = -q;
-            clip->_rows[row * jointCount + j] = q;
-        }
+    // Fast joints need more rows to keep neighbours close for BlendSamples.
+    for (int rate = sampleRate;; rate = std::min(rate * 2, kMaxSampleRate)) {
+        const float exactRows = clip->_length * static_cast<float>(rate);
+        clip->_segments = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(exactRows - 1e-3f)));
+        if (BakeRows(keys, clip->_length, clip->_segments, clip->_rows)) break;
+        if (rate == kMaxSampleRate) context.Fail("joints that turn less than 20000 degrees a second");
     }
+    clip->_rowsPerSecond = static_cast<float>(clip->_segments) / clip->_length;
     return clip;
 }
 

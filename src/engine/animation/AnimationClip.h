@@ -13,7 +13,8 @@ namespace engine {
 //   {
 //     "length": 0.5,                 // seconds, > 0
 //     "interpolation": "smooth",     // default for every joint: "linear" (default) or "smooth"
-//     "sampleRate": 60,              // optional: baked samples per second (1..1000)
+//     "sampleRate": 60,              // optional: baked samples per second (1..1000); raised
+//                                    // as needed so that no joint turns over 20 degrees a sample
 //     "joints": [
 //       { "path": "Hips/Spine/ArmR", // child path from the animator's object
 //         "interpolation": "linear", // optional, overrides the clip's
@@ -60,6 +61,9 @@ public:
     SamplePoint Locate(float time) const;
     Quaternion Sample(std::size_t joint, float time) const;
 
+    // The most a joint turns between two baked samples.
+    static constexpr float kMaxRowAngle = 20.f;
+
 private:
     AnimationClip() = default;
 
@@ -72,12 +76,17 @@ private:
     std::vector<Event> _events;
 };
 
-// Blend of two baked samples. Neighbouring rows are stored in the same
-// hemisphere, so no sign check is needed.
+// Blend of two baked samples. Baking keeps neighbouring rows in the same
+// hemisphere and less than kMaxRowAngle apart, so no sign check is needed and
+// the blend is so close to unit length that two Newton steps from 1 normalise
+// it to float precision, without a square root or a division.
 inline Quaternion BlendSamples(const Quaternion& a, const Quaternion& b, float fraction) {
     const Quaternion mixed(a.w + (b.w - a.w) * fraction, a.x + (b.x - a.x) * fraction,
                            a.y + (b.y - a.y) * fraction, a.z + (b.z - a.z) * fraction);
-    return mixed * glm::inversesqrt(glm::dot(mixed, mixed));
+    const float d = glm::dot(mixed, mixed);
+    float inverse = 1.5f - 0.5f * d;
+    inverse *= 1.5f - 0.5f * d * inverse * inverse;
+    return mixed * inverse;
 }
 
 }  // namespace engine

@@ -27,7 +27,10 @@ void Animator::SetController(const AnimatorController* controller) {
     if (_handlersBound) BindHandlers();
 }
 
-void Animator::Awake() { BindJoints(); }
+void Animator::Awake() {
+    BindJoints();
+    ResetParameters();
+}
 
 void Animator::Start() { BindHandlers(); }
 
@@ -43,8 +46,23 @@ void Animator::OnDisable() {
 
 void Animator::ResetParameters() {
     _parameters.clear();
-    if (!_controller) return;
-    for (const auto& parameter : _controller->Parameters()) _parameters.push_back(parameter.defaultValue);
+    if (_controller) {
+        for (const auto& parameter : _controller->Parameters()) _parameters.push_back(parameter.defaultValue);
+    }
+    UpdateLayerSpeeds();
+}
+
+void Animator::UpdateLayerSpeeds() {
+    for (LayerState& layer : _layers) {
+        const float parameter =
+            layer.speedParameter >= 0 ? _parameters[static_cast<std::size_t>(layer.speedParameter)] : 1.f;
+        layer.effectiveSpeed = layer.speed * parameter;
+    }
+}
+
+Transform* Animator::Joint(std::size_t index) const {
+    const BoundJoint& joint = _joints[index];
+    return joint.transform && ObjectTable::IsAlive(joint.slot, joint.generation) ? joint.transform : nullptr;
 }
 
 int Animator::FindParameter(int id) const {
@@ -65,6 +83,7 @@ void Animator::SetFloat(int id, float value) {
         return;
     }
     _parameters[static_cast<std::size_t>(index)] = value;
+    UpdateLayerSpeeds();
 }
 
 float Animator::GetFloat(int id) const {
@@ -72,10 +91,33 @@ float Animator::GetFloat(int id) const {
     return index < 0 ? 0.f : _parameters[static_cast<std::size_t>(index)];
 }
 
+namespace {
+void PrefetchBytes(const void* start, std::size_t bytes) {
+    const char* p = static_cast<const char*>(start);
+    for (std::size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(p + offset);
+    if (bytes > 0) __builtin_prefetch(p + bytes - 1);
+}
+}  // namespace
+
+void Animator::PrefetchState() const {
+    PrefetchBytes(_layers.data(), _layers.size() * sizeof(LayerState));
+    PrefetchBytes(_joints.data(), _joints.size() * sizeof(BoundJoint));
+}
+
+void Animator::PrefetchJoints() const {
+    // A prefetch never faults, so a destroyed joint's stale address is harmless here.
+    for (const BoundJoint& joint : _joints) {
+        if (const Transform* transform = joint.transform) {
+            // The rotation is written; the dirty flag, at the object's end, is read.
+            __builtin_prefetch(&transform->LocalRotation(), 1);
+            __builtin_prefetch(reinterpret_cast<const char*>(transform) + sizeof(Transform) - 1, 1);
+        }
+    }
+}
+
 void Animator::BindJoints() {
     _layers.clear();
     _joints.clear();
-    _pose.clear();
     if (!_controller) return;
     const auto& layers = _controller->Layers();
     for (std::size_t l = 0; l < layers.size(); ++l) {
@@ -95,8 +137,8 @@ void Animator::BindJoints() {
                 ErrorReport::Error(clip.Source() + ": joint '" + path + "' is not a child path of '" +
                                    GetGameObject().Name() + "' (played by " + _controller->Source() + ")");
             }
-            _joints.push_back({Ref<Transform>(joint), static_cast<std::uint32_t>(c)});
-            _pose.push_back(joint ? joint->LocalRotation() : Rotation::Identity());
+            _joints.push_back({joint, joint ? joint->Slot() : 0, joint ? joint->Generation() : 0,
+                               static_cast<std::uint32_t>(c)});
         }
         state.endJoint = static_cast<std::uint32_t>(_joints.size());
         _layers.push_back(state);
@@ -126,10 +168,7 @@ void Animator::BindHandlers() {
 void Animator::Advance(float deltaTime) {
     const std::uint32_t epoch = _epoch;
     for (std::size_t l = 0; l < _layers.size(); ++l) {
-        const LayerState& layer = _layers[l];
-        const float parameter =
-            layer.speedParameter >= 0 ? _parameters[static_cast<std::size_t>(layer.speedParameter)] : 1.f;
-        const float seconds = deltaTime * layer.speed * parameter;
+        const float seconds = deltaTime * _layers[l].effectiveSpeed;
         // Clips play forward only; a negative, NaN or endless speed holds the layer.
         if (!(seconds > 0.f) || !std::isfinite(seconds)) continue;
         if (!AdvanceLayer(l, seconds, epoch)) return;
@@ -186,10 +225,9 @@ void Animator::WritePose() {
         const AnimationClip::SamplePoint point = layer.clip->Locate(layer.time);
         for (std::uint32_t j = layer.firstJoint; j < layer.endJoint; ++j) {
             const BoundJoint& joint = _joints[j];
-            const Quaternion rotation =
-                BlendSamples(point.before[joint.clipJoint], point.after[joint.clipJoint], point.fraction);
-            _pose[j] = rotation;
-            if (Transform* transform = joint.transform.Get()) transform->SetLocalRotation(rotation);
+            if (!joint.transform || !ObjectTable::IsAlive(joint.slot, joint.generation)) continue;
+            joint.transform->SetLocalRotation(
+                BlendSamples(point.before[joint.clipJoint], point.after[joint.clipJoint], point.fraction));
         }
     }
 }

@@ -1,14 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string_view>
 #include <vector>
 
 #include "engine/animation/AnimationEvents.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -58,11 +56,10 @@ public:
     void SetFloat(int id, float value);
     float GetFloat(int id) const;
 
-    // The joints this animator drives, in a fixed order, and their current
-    // pose (local rotations) in the same order.
+    // The joints this animator drives, in a fixed order; their local rotations
+    // are the current pose. Null where a joint was missing or has been destroyed.
     std::size_t JointCount() const { return _joints.size(); }
-    Transform* Joint(std::size_t index) const { return _joints[index].transform.Get(); }
-    std::span<const Quaternion> Pose() const { return _pose; }
+    Transform* Joint(std::size_t index) const;
     // Seconds into the layer's clip, in [0, length).
     float LayerTime(std::size_t layer) const { return _layers[layer].time; }
 
@@ -78,14 +75,19 @@ private:
         const AnimationClip* clip;
         float speed;
         int speedParameter;
+        float effectiveSpeed = 0.f;  // speed x its parameter, kept up to date by SetFloat
         float time = 0.f;
         std::uint32_t nextEvent = 0;   // first event at or after `time`
         std::uint32_t eventBase = 0;   // this layer's first entry in _eventRanges
         std::uint32_t firstJoint = 0;  // the joints this layer poses: [firstJoint, endJoint)
         std::uint32_t endJoint = 0;
     };
+    // A joint's transform is held like a Ref, but kept apart so that the stage
+    // can prefetch it without looking up its liveness first.
     struct BoundJoint {
-        Ref<Transform> transform;
+        Transform* transform;
+        std::uint32_t slot;
+        std::uint32_t generation;
         std::uint32_t clipJoint;  // index of the joint in its layer's clip
     };
     struct EventBinding {
@@ -93,9 +95,15 @@ private:
         const AnimationEvents::Handler* handler;
     };
 
+    // Cache warming for the stage, a few animators ahead of the one it works on:
+    // first this object's own per-frame blocks, then its joints' transforms.
+    void PrefetchState() const;
+    void PrefetchJoints() const;
+
     void BindJoints();
     void BindHandlers();
     void ResetParameters();
+    void UpdateLayerSpeeds();
     // Called by the AnimationSystem once per frame while active and started.
     void Advance(float deltaTime);
     // False when a handler switched the animator off or rebound it.
@@ -108,7 +116,6 @@ private:
     std::vector<float> _parameters;
     std::vector<LayerState> _layers;
     std::vector<BoundJoint> _joints;
-    std::vector<Quaternion> _pose;
     std::vector<EventBinding> _bindings;
     std::vector<std::uint32_t> _eventRanges;  // per layer: one start per event, then the end
     // Moves on whenever the animator is switched off or rebound, so a frame in

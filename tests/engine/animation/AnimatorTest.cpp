@@ -93,12 +93,15 @@ TEST_F(AnimatorTest, JointsOfEveryLayerAreWrittenToTheirChildObjects) {
     EXPECT_EQ(Local("Hips/Spine/ArmR/ForearmR/WeaponMount"), Rotation::Identity());
     EXPECT_EQ(Local("Hips"), Rotation::Identity());
 
-    // The pose the renderer reads matches the transforms, joint for joint.
+    // The renderer walks the joints: every joint once, the overridden arm included once.
     const engine::Animator& animator = Animator();
     ASSERT_EQ(animator.JointCount(), 6u);  // five run joints, one overridden, two attack joints
+    int rightArms = 0;
     for (std::size_t i = 0; i < animator.JointCount(); ++i) {
-        EXPECT_EQ(animator.Pose()[i], animator.Joint(i)->LocalRotation()) << i;
+        ASSERT_NE(animator.Joint(i), nullptr) << i;
+        rightArms += animator.Joint(i) == fighter->GetTransform().Find("Hips/Spine/ArmR");
     }
+    EXPECT_EQ(rightArms, 1);
 }
 
 TEST_F(AnimatorTest, ALaterLayerOverridesTheJointsItAnimatesEvenWhileItHolds) {
