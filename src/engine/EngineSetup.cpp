@@ -1,5 +1,9 @@
 #include "engine/EngineSetup.h"
 
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ContentRoot.h"
 #include "engine/assets/TypeRegistry.h"
@@ -23,6 +27,7 @@
 #include "engine/ui/UiGroup.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/sprite/SpriteLoader.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace engine {
 namespace {
@@ -43,6 +48,9 @@ void RegisterEngineTypes() {
     TypeRegistry::RegisterComponent<SphereCollider>("SphereCollider");
     TypeRegistry::RegisterComponent<CapsuleCollider>("CapsuleCollider");
     TypeRegistry::RegisterComponent<BoxCollider>("BoxCollider");
+    TypeRegistry::RegisterComponent<Animator>("Animator");
+    AssetStore::RegisterLoader<AnimationClip>(&AnimationClip::Load);
+    AssetStore::RegisterLoader<AnimatorController>(&AnimatorController::Load);
 }
 
 void InstallStages(EngineSetup::Mode mode) {
@@ -54,6 +62,8 @@ void InstallStages(EngineSetup::Mode mode) {
     UiDrawListSource::SetActive(&UiSystem::Get());
     Input::SetPointerListener(&UiSystem::Get().Events());
     engine.SetStage(StageSlot::Physics, &PhysicsWorld::Get());
+    engine.SetStage(StageSlot::Tweens, &TweenSystem::Get());
+    engine.SetStage(StageSlot::Animation, &AnimationSystem::Get());
 }
 
 constexpr const char* kLayerTablePath = "System/PhysicsLayers";

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/animation/AnimationEvents.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+template <class T>
+class Fields;
+class AnimationClip;
+class AnimatorController;
+
+// Plays an AnimatorController on the joints below its object.
+// Designer field: "controller", the controller's resource path.
+//
+// When it wakes it binds every joint its clips name, by child path, once;
+// when it starts it looks up which components of its own object handle its
+// clips' events (see AnimationEvents). Components added after that are not
+// seen. The AnimationSystem then advances it every frame and writes the
+// joints' local rotations.
+//
+// Switched off (the component, or its object), it freezes: no time passes,
+// no event fires, the joints keep their pose. Switched on again it goes on
+// from the time it froze at, with every parameter back to the controller's
+// default value (whoever owns the animator writes its parameters again).
+//
+// Events of one layer fire in time order, once for every pass of their time,
+// even when one frame runs through several cycles; layers raise theirs in
+// layer order. A handler may switch the animator off, deactivate or destroy
+// its object: the animator stops at once and touches nothing more that frame.
+class Animator final : public Component {
+public:
+    static void DescribeFields(Fields<Animator>& fields);
+
+    // A stable 32-bit hash (FNV-1a) of a parameter name; compute ids once.
+    static constexpr int StringToHash(std::string_view name) {
+        std::uint32_t hash = 2166136261u;
+        for (const char c : name) {
+            hash ^= static_cast<std::uint8_t>(c);
+            hash *= 16777619u;
+        }
+        return static_cast<int>(hash);
+    }
+
+    const AnimatorController* Controller() const { return _controller; }
+    // Plays another controller from its beginning, binding joints (and, once
+    // started, event handlers) again.
+    void SetController(const AnimatorController* controller);
+
+    // Unknown ids are reported as warnings and otherwise ignored.
+    void SetFloat(int id, float value);
+    float GetFloat(int id) const;
+
+    // The joints this animator drives, in a fixed order; their local rotations
+    // are the current pose. Null where a joint was missing or has been destroyed.
+    std::size_t JointCount() const { return _joints.size(); }
+    Transform* Joint(std::size_t index) const;
+    // Seconds into the layer's clip, in [0, length).
+    float LayerTime(std::size_t layer) const { return _layers[layer].time; }
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class AnimationSystem;
+
+    struct LayerState {
+        const AnimationClip* clip;
+        float speed;
+        int speedParameter;
+        float effectiveSpeed = 0.f;  // speed x its parameter, kept up to date by SetFloat
+        float time = 0.f;
+        std::uint32_t nextEvent = 0;   // first event at or after `time`
+        std::uint32_t eventBase = 0;   // this layer's first entry in _eventRanges
+        std::uint32_t firstJoint = 0;  // the joints this layer poses: [firstJoint, endJoint)
+        std::uint32_t endJoint = 0;
+    };
+    // A joint's transform is held like a Ref, but kept apart so that the stage
+    // can prefetch it without looking up its liveness first.
+    struct BoundJoint {
+        Transform* transform;
+        std::uint32_t slot;
+        std::uint32_t generation;
+        std::uint32_t clipJoint;  // index of the joint in its layer's clip
+    };
+    struct EventBinding {
+        Component* component;
+        const AnimationEvents::Handler* handler;
+    };
+
+    // Cache warming for the stage, a few animators ahead of the one it works on:
+    // first this object's own per-frame blocks, then its joints' transforms.
+    void PrefetchState() const;
+    void PrefetchJoints() const;
+
+    void BindJoints();
+    void BindHandlers();
+    void ResetParameters();
+    void UpdateLayerSpeeds();
+    // Called by the AnimationSystem once per frame while active and started.
+    void Advance(float deltaTime);
+    // False when a handler switched the animator off or rebound it.
+    bool AdvanceLayer(std::size_t layer, float seconds, std::uint32_t epoch);
+    bool RaiseEvent(const LayerState& layer, std::uint32_t event, std::uint32_t epoch);
+    void WritePose();
+    int FindParameter(int id) const;
+
+    const AnimatorController* _controller = nullptr;
+    std::vector<float> _parameters;
+    std::vector<LayerState> _layers;
+    std::vector<BoundJoint> _joints;
+    std::vector<EventBinding> _bindings;
+    std::vector<std::uint32_t> _eventRanges;  // per layer: one start per event, then the end
+    // Moves on whenever the animator is switched off or rebound, so a frame in
+    // progress can tell that it must stop.
+    std::uint32_t _epoch = 0;
+    int _systemIndex = -1;
+    bool _handlersBound = false;
+};
+
+}  // namespace engine
