@@ -8,18 +8,31 @@
 #include "engine/core/Layers.h"
 #include "engine/platform/InputStage.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace engine {
 namespace {
 
 bool g_initialised = false;
 
-void RegisterEngineTypes() { TypeRegistry::RegisterComponent<Camera>("Camera"); }
+void RegisterEngineTypes() {
+    TypeRegistry::RegisterComponent<Camera>("Camera");
+    TypeRegistry::RegisterComponent<MeshRenderer>("MeshRenderer");
+    TypeRegistry::RegisterComponent<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    AssetStore::RegisterLoader<Mesh>(
+        [](const Json& document, DecodeContext& context) { return Mesh::FromJson(document, context); });
+}
 
 void InstallStages(EngineSetup::Mode mode) {
     Engine& engine = Engine::Get();
     engine.SetHeadless(mode == EngineSetup::Mode::Headless);
     engine.SetStage(StageSlot::Input, &InputStage::Get());
+    // Headless runs draw nothing; the app installs the stage itself when a
+    // headless run is asked for a screenshot.
+    engine.SetStage(StageSlot::Render, mode == EngineSetup::Mode::Window ? &RenderSystem::Get() : nullptr);
 }
 
 constexpr const char* kLayerTablePath = "System/PhysicsLayers";
