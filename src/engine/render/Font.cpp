@@ -170,7 +170,7 @@ void Font::Rasterise(Face& face, char32_t codepoint, Glyph& glyph, UiAtlas& atla
     SDL_FreeSurface(surface);
 }
 
-float Font::Kerning(Face& face, char32_t left, char32_t right) {
+float Font::LoadKerning(Face& face, char32_t left, char32_t right) {
     const bool printable = left >= 32 && left < 128 && right >= 32 && right < 128;
     if (!printable) return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(face.ttf, left, right));
     std::int8_t& cached = face.asciiKerning[(left - 32) * 96 + (right - 32)];

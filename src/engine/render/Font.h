@@ -56,7 +56,13 @@ public:
         if (codepoint < 128 && face.asciiReady[codepoint]) return face.ascii[codepoint];
         return LoadGlyph(face, codepoint, atlas);
     }
-    float Kerning(Face& face, char32_t left, char32_t right);
+    float Kerning(Face& face, char32_t left, char32_t right) {
+        if (left >= 32 && left < 128 && right >= 32 && right < 128) {
+            const std::int8_t cached = face.asciiKerning[(left - 32) * 96 + (right - 32)];
+            if (cached != kKerningUnknown) return static_cast<float>(cached);
+        }
+        return LoadKerning(face, left, right);
+    }
     // Glyphs live in the atlas: forget them whenever it is cleared.
     void ForgetGlyphs();
 
@@ -64,6 +70,7 @@ private:
     static constexpr std::int8_t kKerningUnknown = 127;
 
     const Glyph& LoadGlyph(Face& face, char32_t codepoint, UiAtlas& atlas);
+    float LoadKerning(Face& face, char32_t left, char32_t right);
     void Rasterise(Face& face, char32_t codepoint, Glyph& glyph, UiAtlas& atlas);
     void CloseFaces();
 

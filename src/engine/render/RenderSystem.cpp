@@ -25,6 +25,25 @@ constexpr float kCullSlack = 1.25f;        // animated limbs reach past the boun
 
 float ColumnLength(const Matrix4& m, int column) { return glm::length(Vector3(m[column])); }
 
+// A thousand fighters' renderers and joints lie all over the heap, and the
+// frame would wait on memory for each of them in turn. Asking for them a few
+// renderers ahead lets those waits overlap.
+constexpr std::size_t kFetchObjectsAhead = 8;
+constexpr std::size_t kFetchPartsAhead = 4;
+constexpr std::size_t kFetchTransformsAhead = 2;
+
+template <class T>
+void Prefetch(const T* object) {
+    const auto* bytes = reinterpret_cast<const char*>(object);
+    for (std::size_t offset = 0; offset < sizeof(T); offset += 64) __builtin_prefetch(bytes + offset);
+}
+
+template <class T>
+void PrefetchAll(const std::vector<T>& items) {
+    const auto* bytes = reinterpret_cast<const char*>(items.data());
+    for (std::size_t offset = 0; offset < items.size() * sizeof(T); offset += 64) __builtin_prefetch(bytes + offset);
+}
+
 void CopyColumns(const Matrix4& m, MeshInstance& out) {
     for (int c = 0; c < 4; ++c) std::memcpy(&out.columns[c * 3], &m[c][0], sizeof(float) * 3);
 }
@@ -63,6 +82,7 @@ void RenderSystem::Forget() {
 
 void RenderSystem::Add(Renderer& renderer) {
     if (renderer._listIndex >= 0) return;
+    renderer._transform = &renderer.GetTransform();
     renderer._listIndex = static_cast<int>(_renderers.size());
     _renderers.push_back(&renderer);
 }
@@ -109,7 +129,7 @@ void RenderSystem::Bind(Renderer& renderer) {
 void RenderSystem::Submit(Renderer& renderer, const Matrix4& viewProjection) {
     if (renderer._bindEpoch != _epoch || renderer._boundMesh != renderer._mesh) Bind(renderer);
     ++_stats.renderers;
-    const Matrix4& world = renderer.GetTransform().LocalToWorld();
+    const Matrix4& world = renderer._transform->LocalToWorld();
     const Bounds& bounds = renderer._localBounds;
     const Vector3 centre = Vector3(world * Vector4(bounds.Center(), 1.f));
     const Vector3 extents = bounds.Extents();
@@ -151,8 +171,21 @@ void RenderSystem::CollectScene(const Camera& camera, float aspect) {
     _clipPerUnit = Vector2(std::abs(projection[0][0]), std::abs(projection[1][1]));
     for (Batch& batch : _batches) batch.instances.clear();
     _shadows.clear();
-    for (Renderer* renderer : _renderers) {
-        if (renderer->_mesh) Submit(*renderer, viewProjection);
+    const std::size_t count = _renderers.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kFetchObjectsAhead < count) Prefetch(_renderers[i + kFetchObjectsAhead]);
+        if (i + kFetchPartsAhead < count) {
+            const Renderer& ahead = *_renderers[i + kFetchPartsAhead];
+            PrefetchAll(ahead._partJoints);
+            PrefetchAll(ahead._partBatches);
+        }
+        if (i + kFetchTransformsAhead < count) {
+            const Renderer& ahead = *_renderers[i + kFetchTransformsAhead];
+            if (ahead._transform) Prefetch(ahead._transform);
+            for (const Ref<Transform>& joint : ahead._partJoints) Prefetch(joint.Get());
+        }
+        Renderer& renderer = *_renderers[i];
+        if (renderer._mesh) Submit(renderer, viewProjection);
     }
     SceneView view;
     view.viewProjection = viewProjection;

@@ -50,6 +50,7 @@ private:
     Color _color;
 
     // Kept by the render system.
+    const Transform* _transform = nullptr;  // this object's, looked up once
     std::uint32_t _packedColor = 0xFFFFFFFFu;
     int _listIndex = -1;
     std::uint32_t _bindEpoch = 0;

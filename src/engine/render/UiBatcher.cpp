@@ -54,7 +54,7 @@ char32_t NextCodePoint(std::string_view text, std::size_t& position) {
 }
 
 void UiBatcher::Build(const UiDrawList& list, UiAtlas& atlas, Font& font) {
-    _vertices.clear();
+    _vertexCount = 0;
     _batches.clear();
     _page = -1;
     for (const UiDrawCommand& command : list.Commands()) {
@@ -70,14 +70,17 @@ void UiBatcher::Build(const UiDrawList& list, UiAtlas& atlas, Font& font) {
 void UiBatcher::UsePage(int page, const UiAtlas& atlas) {
     if (page == _page && !_batches.empty()) return;
     _page = page;
-    _batches.push_back({atlas.Texture(page), static_cast<std::uint32_t>(_vertices.size() / 4), 0});
+    _batches.push_back({atlas.Texture(page), static_cast<std::uint32_t>(_vertexCount / 4), 0});
 }
 
 void UiBatcher::PushQuad(const Vector2 (&corners)[4], Vector2 uvMin, Vector2 uvMax, std::uint32_t color) {
-    _vertices.push_back({corners[0].x, corners[0].y, uvMin.x, uvMin.y, color});
-    _vertices.push_back({corners[1].x, corners[1].y, uvMax.x, uvMin.y, color});
-    _vertices.push_back({corners[2].x, corners[2].y, uvMax.x, uvMax.y, color});
-    _vertices.push_back({corners[3].x, corners[3].y, uvMin.x, uvMax.y, color});
+    if (_vertexCount + 4 > _vertices.size()) _vertices.resize(std::max<std::size_t>(1024, _vertices.size() * 2));
+    UiVertex* v = &_vertices[_vertexCount];
+    v[0] = {corners[0].x, corners[0].y, uvMin.x, uvMin.y, color};
+    v[1] = {corners[1].x, corners[1].y, uvMax.x, uvMin.y, color};
+    v[2] = {corners[2].x, corners[2].y, uvMax.x, uvMax.y, color};
+    v[3] = {corners[3].x, corners[3].y, uvMin.x, uvMax.y, color};
+    _vertexCount += 4;
     ++_batches.back().quadCount;
 }
 
@@ -171,39 +174,95 @@ void UiBatcher::BreakLines(std::string_view text, Font::Face& face, float scale,
     _lines.push_back({lineBegin, text.size(), width});
 }
 
+float UiBatcher::FirstBaseline(const UiDrawCommand& command, const Font::Face& face, float scale,
+                              std::size_t lines) const {
+    const float low = command.corners[0].y;
+    const float high = command.corners[2].y;
+    const float ascent = face.ascent * scale;
+    const float blockHeight = ascent - face.descent * scale + face.lineSkip * scale * static_cast<float>(lines - 1);
+    const int row = static_cast<int>(command.alignment) / 3;  // top, middle, bottom
+    float top = high;
+    if (row == 1) top = (low + high + blockHeight) * 0.5f;
+    if (row == 2) top = low + blockHeight;
+    // Whole-pixel baselines and line starts keep unscaled glyphs sharp.
+    return std::round(top - ascent);
+}
+
+float UiBatcher::LineStart(const UiDrawCommand& command, float width) const {
+    const float low = command.corners[0].x;
+    const float high = command.corners[2].x;
+    const int column = static_cast<int>(command.alignment) % 3;  // left, centre, right
+    if (column == 1) return std::round((low + high - width) * 0.5f);
+    if (column == 2) return std::round(high - width);
+    return std::round(low);
+}
+
 void UiBatcher::AddText(const UiDrawCommand& command, UiAtlas& atlas, Font& font) {
     if (command.text.empty() || command.fontSize <= 0.f) return;
     float scale = 1.f;
     Font::Face* face = font.FaceFor(command.fontSize, scale);
     if (!face) return;
-    const Vector2 low = command.corners[0];
-    const Vector2 high = command.corners[2];
-    BreakLines(command.text, *face, scale, high.x - low.x, atlas, font);
+    if (!AddSingleLine(command, *face, scale, atlas, font)) AddLines(command, *face, scale, atlas, font);
+}
 
-    const float ascent = face->ascent * scale;
-    const float lineSkip = face->lineSkip * scale;
-    const float blockHeight = ascent - face->descent * scale + lineSkip * static_cast<float>(_lines.size() - 1);
-    const auto alignment = static_cast<int>(command.alignment);
-    const int column = alignment % 3;  // left, centre, right
-    const int row = alignment / 3;     // top, middle, bottom
-    float top = high.y;
-    if (row == 1) top = (low.y + high.y + blockHeight) * 0.5f;
-    if (row == 2) top = low.y + blockHeight;
-    // Whole-pixel baselines and line starts keep unscaled glyphs sharp.
-    float baseline = std::round(top - ascent);
+// Most labels are one short line: lay it out once from the origin, measuring
+// as it goes, then move it into place. Gives up, leaving nothing behind, on a
+// line break or when the line must wrap.
+bool UiBatcher::AddSingleLine(const UiDrawCommand& command, Font::Face& face, float scale, UiAtlas& atlas,
+                              Font& font) {
+    const std::size_t firstVertex = _vertexCount;
+    const std::size_t batchCount = _batches.size();
+    const std::uint32_t lastBatchQuads = _batches.empty() ? 0 : _batches.back().quadCount;
+    const int page = _page;
+    const float boxWidth = command.corners[2].x - command.corners[0].x;
+    const std::uint32_t color = Pack(command.color);
+    float pen = 0.f;
+    bool spaced = false;
+    char32_t previous = 0;
+    std::size_t position = 0;
+    while (position < command.text.size()) {
+        const char32_t codepoint = NextCodePoint(command.text, position);
+        if (previous) pen += font.Kerning(face, previous, codepoint) * scale;
+        previous = codepoint;
+        spaced = spaced || codepoint == ' ';
+        const Font::Glyph& glyph = font.GlyphOf(face, codepoint, atlas);
+        if (glyph.page >= 0) {
+            UsePage(glyph.page, atlas);
+            const float x0 = pen + glyph.x0 * scale, x1 = pen + glyph.x1 * scale;
+            const float y0 = glyph.y0 * scale, y1 = glyph.y1 * scale;
+            const Vector2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+            PushQuad(corners, glyph.uvMin, glyph.uvMax, color);
+        }
+        pen += glyph.advance * scale;
+        if (codepoint == '\n' || (spaced && boxWidth > 0.f && pen > boxWidth)) {
+            _vertexCount = firstVertex;
+            _batches.resize(batchCount);
+            if (!_batches.empty()) _batches.back().quadCount = lastBatchQuads;
+            _page = page;
+            return false;
+        }
+    }
+    const Vector2 offset(LineStart(command, pen), FirstBaseline(command, face, scale, 1));
+    for (std::size_t i = firstVertex; i < _vertexCount; ++i) {
+        _vertices[i].x += offset.x;
+        _vertices[i].y += offset.y;
+    }
+    return true;
+}
+
+void UiBatcher::AddLines(const UiDrawCommand& command, Font::Face& face, float scale, UiAtlas& atlas, Font& font) {
+    BreakLines(command.text, face, scale, command.corners[2].x - command.corners[0].x, atlas, font);
+    float baseline = FirstBaseline(command, face, scale, _lines.size());
     const std::uint32_t color = Pack(command.color);
     for (const Line& line : _lines) {
-        float pen = low.x;
-        if (column == 1) pen = (low.x + high.x - line.width) * 0.5f;
-        if (column == 2) pen = high.x - line.width;
-        pen = std::round(pen);
+        float pen = LineStart(command, line.width);
         char32_t previous = 0;
         std::size_t position = line.begin;
         while (position < line.end) {
             const char32_t codepoint = NextCodePoint(command.text, position);
-            if (previous) pen += font.Kerning(*face, previous, codepoint) * scale;
+            if (previous) pen += font.Kerning(face, previous, codepoint) * scale;
             previous = codepoint;
-            const Font::Glyph& glyph = font.GlyphOf(*face, codepoint, atlas);
+            const Font::Glyph& glyph = font.GlyphOf(face, codepoint, atlas);
             if (glyph.page >= 0) {
                 UsePage(glyph.page, atlas);
                 const float x0 = pen + glyph.x0 * scale, x1 = pen + glyph.x1 * scale;
@@ -213,7 +272,7 @@ void UiBatcher::AddText(const UiDrawCommand& command, UiAtlas& atlas, Font& font
             }
             pen += glyph.advance * scale;
         }
-        baseline -= std::round(lineSkip);
+        baseline -= std::round(face.lineSkip * scale);
     }
 }
 

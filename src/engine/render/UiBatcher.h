@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -18,7 +19,7 @@ class UiBatcher {
 public:
     void Build(const UiDrawList& list, UiAtlas& atlas, Font& font);
 
-    const std::vector<UiVertex>& Vertices() const { return _vertices; }
+    std::span<const UiVertex> Vertices() const { return {_vertices.data(), _vertexCount}; }
     const std::vector<UiBatch>& Batches() const { return _batches; }
 
 private:
@@ -30,12 +31,18 @@ private:
     void AddQuad(const UiDrawCommand& command, UiAtlas& atlas);
     void AddNineSlice(const UiDrawCommand& command, const UiAtlas::Image& image, std::uint32_t color);
     void AddText(const UiDrawCommand& command, UiAtlas& atlas, Font& font);
+    bool AddSingleLine(const UiDrawCommand& command, Font::Face& face, float scale, UiAtlas& atlas, Font& font);
+    void AddLines(const UiDrawCommand& command, Font::Face& face, float scale, UiAtlas& atlas, Font& font);
+    float FirstBaseline(const UiDrawCommand& command, const Font::Face& face, float scale, std::size_t lines) const;
+    float LineStart(const UiDrawCommand& command, float width) const;
     void BreakLines(std::string_view text, Font::Face& face, float scale, float boxWidth, UiAtlas& atlas,
                     Font& font);
     void UsePage(int page, const UiAtlas& atlas);
     void PushQuad(const Vector2 (&corners)[4], Vector2 uvMin, Vector2 uvMax, std::uint32_t color);
 
+    // Grown, never shrunk; the first _vertexCount entries are this frame's.
     std::vector<UiVertex> _vertices;
+    std::size_t _vertexCount = 0;
     std::vector<UiBatch> _batches;
     std::vector<Line> _lines;
     int _page = -1;
