@@ -1,9 +1,11 @@
-#include <cstdio>
+#include "app/CommandLine.h"
+#include "engine/platform/App.h"
+#include "game/Game.h"
 
-#include "engine/core/Version.h"
-
-int main() {
-    std::printf("korvo %s\n", engine::KORVO_VERSION);
-    std::printf("An arena brawler: steer your stick-man, eat meat to grow, grab weapons and outlast the bots.\n");
-    return 0;
+int main(int argc, char** argv) {
+    engine::AppOptions options;
+    if (const auto exitCode = Korvo_Project::ParseCommandLine(argc, argv, options)) return *exitCode;
+    Korvo_Project::Game::Register();
+    engine::App app(std::move(options));
+    return app.Run();
 }

@@ -28,6 +28,10 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/sprite/SpriteLoader.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace engine {
 namespace {
@@ -51,6 +55,10 @@ void RegisterEngineTypes() {
     TypeRegistry::RegisterComponent<Animator>("Animator");
     AssetStore::RegisterLoader<AnimationClip>(&AnimationClip::Load);
     AssetStore::RegisterLoader<AnimatorController>(&AnimatorController::Load);
+    TypeRegistry::RegisterComponent<MeshRenderer>("MeshRenderer");
+    TypeRegistry::RegisterComponent<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    AssetStore::RegisterLoader<Mesh>(
+        [](const Json& document, DecodeContext& context) { return Mesh::FromJson(document, context); });
 }
 
 void InstallStages(EngineSetup::Mode mode) {
@@ -64,6 +72,9 @@ void InstallStages(EngineSetup::Mode mode) {
     engine.SetStage(StageSlot::Physics, &PhysicsWorld::Get());
     engine.SetStage(StageSlot::Tweens, &TweenSystem::Get());
     engine.SetStage(StageSlot::Animation, &AnimationSystem::Get());
+    // Headless runs draw nothing; the app installs the stage itself when a
+    // headless run is asked for a screenshot.
+    engine.SetStage(StageSlot::Render, mode == EngineSetup::Mode::Window ? &RenderSystem::Get() : nullptr);
 }
 
 constexpr const char* kLayerTablePath = "System/PhysicsLayers";

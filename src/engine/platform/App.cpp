@@ -1,0 +1,212 @@
+#include "engine/platform/App.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/EngineSetup.h"
+#include "engine/assets/ContentRoot.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Errors.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Version.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/GlWindow.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/InputStage.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/gl/GlBackend.h"
+#include "engine/time/FrameClock.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+namespace {
+
+double Seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+App::App(AppOptions options) : _options(std::move(options)) {}
+
+App::~App() = default;
+
+bool App::HasDisplay() {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+int App::Run() {
+    if (StartUp()) Loop();
+    ShutDown();
+    if (_options.screenshot && !_screenshotTaken && !_failed) {
+        ErrorReport::Error("no screenshot: the run ended before frame " +
+                           std::to_string(_options.screenshotFrame.value_or(_options.frames.value_or(1))));
+    }
+    return _failed || ErrorReport::ErrorCount() > 0 ? 1 : 0;
+}
+
+bool App::StartUp() {
+    if (_options.seed) Random::Seed(*_options.seed);
+    ContentRoot::Set(ContentRoot::Discover(_options.content, _options.executableDir));
+    if (_options.prefsDir) Preferences::SetDirectory(*_options.prefsDir);
+    _headless = _options.headless;
+    if (!_headless && !HasDisplay()) {
+        std::printf("korvo: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running headless\n");
+        _headless = true;
+    }
+    _draws = !_headless || _options.screenshot.has_value();
+
+    EngineSetup::Initialise(_headless ? EngineSetup::Mode::Headless : EngineSetup::Mode::Window);
+    EngineSetup::LoadProjectSettings();
+    Screen::Set(_options.width, _options.height);
+    if (_draws && !OpenGraphics()) return false;
+    if (!_headless) {
+        InputStage::Get().SetEventSource([this] { _events.Poll(); });
+        Haptics::OpenDevice();
+    }
+    std::printf("korvo %s: %s\n", KORVO_VERSION,
+                _backend ? (std::string(_headless ? "headless, drawing " : "window, ") + _backend->RendererName()).c_str()
+                         : "headless");
+    std::fflush(stdout);
+    if (_headless) {
+        _clock = std::make_unique<FixedClock>();
+    } else {
+        _clock = std::make_unique<RealClock>();
+    }
+    SceneManager::LoadScene(0);
+    return true;
+}
+
+bool App::OpenGraphics() {
+    // Without a display a headless run still draws, on an EGL pbuffer.
+    if (_headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SdlEventSource::PreferFingerEvents();
+    const Uint32 systems = SDL_INIT_VIDEO | (_headless ? 0u : SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER);
+    if (SDL_Init(systems) != 0 && SDL_Init(SDL_INIT_VIDEO) != 0) {
+        ErrorReport::Error(std::string("could not start SDL's video: ") + SDL_GetError());
+        _failed = true;
+        return false;
+    }
+    _sdlStarted = true;
+    std::string error;
+    _window = GlWindow::Open({_options.width, _options.height, _options.fullscreen && !_headless, "Korvo"}, error);
+    if (_window) _backend = GlBackend::Create(error);
+    if (!_backend) {
+        ErrorReport::Error(error);
+        _failed = true;
+        return false;
+    }
+    if (!_headless) _vsync = _window->EnableVsync();
+    RenderSystem& renderer = RenderSystem::Get();
+    renderer.SetBackend(_backend.get());
+    if (_options.font && !renderer.SetFontFile(*_options.font)) {
+        _failed = true;
+        return false;
+    }
+    // A headless engine has no render stage of its own.
+    Engine::Get().SetStage(StageSlot::Render, &renderer);
+    OnResized();
+    return true;
+}
+
+void App::OnResized() {
+    if (!_window) return;
+    int width = 0, height = 0;
+    _window->DrawableSize(width, height);
+    if (width > 0 && height > 0) Screen::Set(width, height);
+}
+
+void App::OnFocusChanged(bool focused) { SetPaused(!focused); }
+
+void App::OnBackground(bool entering) {
+    SetPaused(entering);
+    // The system may end the app in the background without another word.
+    if (entering) Analytics::Flush();
+}
+
+void App::SetPaused(bool paused) {
+    if (paused == _paused) return;
+    _paused = paused;
+    if (paused) {
+        Preferences::Flush();
+    } else {
+        // The time spent away is not a frame's worth of game time.
+        _clock = std::make_unique<RealClock>();
+        _nextFrameTime = 0.0;
+    }
+}
+
+void App::Loop() {
+    Engine& engine = Engine::Get();
+    int frame = 0;
+    while (!_quit && !engine.QuitRequested()) {
+        if (_paused) {
+            SDL_WaitEventTimeout(nullptr, 100);
+            _events.Poll();
+            continue;
+        }
+        engine.Frame(_clock->NextDelta());
+        ++frame;
+        FinishFrame(frame);
+        if (!_headless && Input::GetKeyDown(KeyCode::Escape)) _quit = true;
+        if (_options.frames && frame >= *_options.frames) break;
+    }
+}
+
+void App::FinishFrame(int frame) {
+    const int shotFrame = _options.screenshotFrame.value_or(_options.frames.value_or(1));
+    if (_options.screenshot && _backend && frame == shotFrame) {
+        std::string error;
+        _screenshotTaken = Screenshot::Capture(*_backend, *_options.screenshot, error);
+        if (!_screenshotTaken) {
+            ErrorReport::Error("screenshot of frame " + std::to_string(frame) + ": " + error);
+            _failed = true;
+        }
+    }
+    if (_headless || !_window) return;
+    _window->SwapBuffers();
+    if (!_vsync) PaceFrame();
+}
+
+void App::PaceFrame() {
+    const int rate = Time::TargetFrameRate();
+    if (rate <= 0) return;
+    const double period = 1.0 / rate;
+    const double now = Seconds();
+    // After a stall, start counting again instead of rushing to catch up.
+    if (_nextFrameTime <= 0.0 || now - _nextFrameTime > period) _nextFrameTime = now;
+    _nextFrameTime += period;
+    const double wait = _nextFrameTime - now;
+    if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+}
+
+void App::ShutDown() {
+    // Scene objects go first: their last callbacks may still save something.
+    Engine::Get().Reset();
+    // A player closing the window keeps what was set; headless runs leave the disk alone.
+    if (!_headless) Preferences::Flush();
+    Analytics::Flush();
+    Haptics::CloseDevice();
+    RenderSystem::Get().SetBackend(nullptr);
+    Engine::Get().SetStage(StageSlot::Render, nullptr);
+    InputStage::Get().SetEventSource(nullptr);
+    _backend.reset();
+    _window.reset();
+    if (_sdlStarted) SDL_Quit();
+    _sdlStarted = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "engine/platform/SdlEventSource.h"
+
+namespace engine {
+
+class FrameClock;
+class GlBackend;
+class GlWindow;
+
+struct AppOptions {
+    bool headless = false;
+    int width = 540;  // a portrait phone shape
+    int height = 960;
+    bool fullscreen = false;
+    std::optional<int> frames;  // quit cleanly after this many
+    std::optional<std::filesystem::path> screenshot;
+    std::optional<int> screenshotFrame;  // default: the last frame of --frames, else the first
+    std::optional<std::filesystem::path> content;
+    std::optional<std::filesystem::path> prefsDir;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::filesystem::path> font;
+    std::filesystem::path executableDir;
+};
+
+// The process around the engine: a window with a GL ES context, or a
+// headless run at exactly 1/60 s a frame as fast as the CPU goes; the frame
+// loop, pausing in the background, screenshots, and a tidy shutdown. The
+// game registers its scenes before Run, which loads scene 0.
+class App final : public WindowListener {
+public:
+    explicit App(AppOptions options);
+    ~App() override;
+
+    // Returns the process's exit code: 0, or 1 when something failed or an error was reported.
+    int Run();
+
+    // Whether an X or Wayland display is there to open a window on.
+    static bool HasDisplay();
+
+    void OnQuitRequested() override { _quit = true; }
+    void OnResized() override;
+    void OnFocusChanged(bool focused) override;
+    void OnBackground(bool entering) override;
+
+private:
+    bool StartUp();
+    bool OpenGraphics();
+    void Loop();
+    void FinishFrame(int frame);
+    void PaceFrame();
+    void SetPaused(bool paused);
+    void ShutDown();
+
+    AppOptions _options;
+    bool _headless = false;
+    bool _draws = false;
+    bool _sdlStarted = false;
+    bool _vsync = false;
+    bool _quit = false;
+    bool _paused = false;
+    bool _failed = false;
+    bool _screenshotTaken = false;
+    std::unique_ptr<GlWindow> _window;
+    std::unique_ptr<GlBackend> _backend;
+    std::unique_ptr<FrameClock> _clock;
+    SdlEventSource _events{this};
+    double _nextFrameTime = 0.0;
+};
+
+}  // namespace engine
