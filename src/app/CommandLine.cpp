@@ -19,7 +19,8 @@ std::filesystem::path ExecutableDir(const char* argv0) {
 
 }  // namespace
 
-std::optional<int> ParseCommandLine(int argc, char** argv, engine::AppOptions& options) {
+std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& run) {
+    engine::AppOptions& options = run.app;
     CLI::App cli("An arena brawler: steer your stick-man, eat meat to grow, grab weapons and outlast the bots.",
                  "korvo");
     cli.set_version_flag("--version", std::string("korvo ") + engine::KORVO_VERSION);
@@ -36,6 +37,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, engine::AppOptions& o
     cli.add_option("--prefs-dir", options.prefsDir, "where saved data lives");
     cli.add_option("--seed", options.seed, "seed the random source for a reproducible run");
     cli.add_option("--font", options.font, "a TrueType font for the UI")->check(CLI::ExistingFile);
+    cli.add_option("--matches", run.matches, "play this many matches, then quit (headless default: 1)")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--trace", run.trace, "write the game's events to FILE, one JSON object per line");
+    cli.add_flag("--autoplay", run.autoplay, "let the autopilot play, as in a headless run");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -5,13 +5,14 @@
 #include "engine/core/SceneManager.h"
 #include "game/arena/Effect.h"
 #include "game/arena/Field.h"
+#include "game/flow/GameFlowManager.h"
 
 namespace Korvo_Project {
 namespace {
 
 void BuildLoadingScene() { engine::GameObject::Create("LoadingView"); }
 
-void BuildGameScene() { engine::GameObject::Create("GameFlowManager"); }
+void BuildGameScene() { engine::GameObject::Create("GameFlowManager")->AddComponent<GameFlowManager>(); }
 
 }  // namespace
 

@@ -1,6 +1,16 @@
 #include "game/flow/GameStateMachine.h"
 
+#include "game/flow/InGame.h"
+#include "game/flow/Lobby.h"
+
 namespace Korvo_Project {
+
+void GameStateMachine::Init(engine::Component& owner) {
+    std::map<EGameState, std::unique_ptr<GameState>> states;
+    states.emplace(EGameState::Lobby, std::make_unique<Lobby>(owner));
+    states.emplace(EGameState::InGame, std::make_unique<InGame>(owner));
+    InitWith(std::move(states), EGameState::Lobby);
+}
 
 void GameStateMachine::InitWith(std::map<EGameState, std::unique_ptr<GameState>> states, EGameState first) {
     _gameStates = std::move(states);

@@ -5,12 +5,18 @@
 
 #include "game/flow/GameState.h"
 
+namespace engine {
+class Component;
+}
+
 namespace Korvo_Project {
 
 // Holds the lobby and the match and moves between them when the current
 // state asks through the callback it got in Init.
 class GameStateMachine {
 public:
+    // Registers the lobby and the match, run on `owner`, and enters the lobby.
+    void Init(engine::Component& owner);
     // Registers the states and enters the first one.
     void InitWith(std::map<EGameState, std::unique_ptr<GameState>> states, EGameState first);
     void Update();

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Math.h"
+
+namespace Korvo_Project {
+
+class MatchLog;
+
+// Plays the game the way a person would, through the same input a finger
+// gives: between matches it taps the frontmost button it can press (the
+// loading screen's, the lobby's, a result screen's); during a match it holds
+// the joystick down and drags it toward where the player should go.
+class Autopilot {
+public:
+    explicit Autopilot(const MatchLog& log) : _log(log) {}
+
+    // Queues this frame's input; call before the frame runs.
+    void BeforeFrame();
+
+private:
+    void TapFrontButton();
+    void Steer();
+    void ReleaseStick();
+
+    const MatchLog& _log;
+    std::uint64_t _frames = 0;
+    bool _stickHeld = false;
+    engine::Vector2 _stickAnchor{0.f, 0.f};
+};
+
+}  // namespace Korvo_Project

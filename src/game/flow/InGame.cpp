@@ -1,0 +1,250 @@
+#include "game/flow/InGame.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Input.h"
+#include "engine/time/Time.h"
+#include "game/arena/BellanceData.h"
+#include "game/arena/EffectController.h"
+#include "game/arena/Field.h"
+#include "game/arena/ItemController.h"
+#include "game/arena/MainCamera.h"
+#include "game/arena/MeatController.h"
+#include "game/bots/AIController.h"
+#include "game/fighters/AI.h"
+#include "game/fighters/CollisionManager.h"
+#include "game/fighters/Player.h"
+#include "game/fighters/StickMan.h"
+#include "game/flow/StateTrace.h"
+#include "game/foundation/ObjectUtility.h"
+#include "game/foundation/Trace.h"
+#include "game/foundation/UserDataMaanger.h"
+#include "game/screens/FadeViewManager.h"
+#include "game/screens/InGameView.h"
+#include "game/screens/ResultRankView.h"
+#include "game/screens/ResultRewardView.h"
+
+namespace Korvo_Project {
+namespace {
+
+template <class T>
+void DestroyView(T*& view) {
+    if (!view) return;
+    engine::Destroy(&view->GetGameObject());
+    view = nullptr;
+}
+
+}  // namespace
+
+InGame::InGame(engine::Component& ownerMono) : GameState(ownerMono, EGameState::Lobby) {}
+
+InGame::~InGame() = default;
+
+void InGame::Init(ChangeStateCallback changeState) {
+    TraceStateInit("InGame");
+    Trace::BeginMatch();
+    _machineChangeState = std::move(changeState);
+    FadeViewManager::DoFadeOut(nullptr);
+    _changeState = [this] { LeaveMatch(); };
+    const BellanceData* data = ObjectUtility::Load<BellanceData>("System/BellanceData");
+    BuildArena(*data);
+    BuildFighters(*data);
+    if (Trace::Enabled()) {
+        Trace::Event("match_start").Add("play_time", data->PlayTimeSec).Add("bots", data->AISpawnSize);
+    }
+    ShowInGameView();
+    StartCountDown(data->PlayTimeSec);
+    _stickMans.clear();
+    _stickMans.push_back(&_player->StickMan());
+    for (AI* ai : _aiController->AIPool()) _stickMans.push_back(&ai->StickMan());
+    _sortRankCo = _ownerMono.StartRoutine(Co_StartSortRank());
+}
+
+void InGame::BuildArena(const BellanceData& data) {
+    engine::Transform* parent = &_ownerMono.GetTransform();
+    _camera = ObjectUtility::LoadAndInstantiate<MainCamera>("InGame/MainCamera", parent);
+    _camera->Init(data);
+    _field = ObjectUtility::LoadAndInstantiate<Field>("InGame/Field", parent);
+    _field->Init();
+    _meatController = std::make_unique<MeatController>();
+    _meatController->Init(data, _ownerMono, [this] { return _field->GetRandomSpawnPoint_2(); });
+    _effectController = std::make_unique<EffectController>();
+    _effectController->Init(_ownerMono);
+    _itemController = std::make_unique<ItemController>();
+    _itemController->Init(data, _ownerMono, [this] { return _field->GetRandomSpawnPoint_2(); });
+}
+
+void InGame::BuildFighters(const BellanceData& data) {
+    engine::Transform* parent = &_ownerMono.GetTransform();
+    _player = ObjectUtility::LoadAndInstantiate<Player>("Character/Player", parent);
+    _player->Init(data, [this] { OnPlayerLevelUp(); }, [this] { OnPlayerDead(); }, [this] { OnPlayerKill(); },
+                  _effectController->AsCallback());
+    CollisionManager::Instance().RegistAllStickManCollider(_player->StickMan());
+    _aiController = std::make_unique<AIController>();
+    MeatController* meat = _meatController.get();
+    _aiController->Init(
+        data, _ownerMono, [this] { return _field->GetRandomSpawnPoint(); },
+        [meat](engine::Component& owner, engine::Transform& transform) { meat->OnDeadSpawnMeat(owner, transform); },
+        _effectController->AsCallback());
+}
+
+void InGame::Update() {
+    _player->StickMan().SetRotation(_inGameView->StickDir());
+    _player->StickMan().SetPosition();
+    _camera->OnUpdate(_player->GetTransform());
+    if (engine::Input::GetKeyDown(engine::KeyCode::T)) _itemController->DropTank(*_player);
+}
+
+void InGame::StartCountDown(float gameTime) {
+    _leftTime = gameTime;
+    _countDownCo = _ownerMono.StartRoutine(Co_CountDown());
+}
+
+engine::Routine InGame::Co_CountDown() {
+    while (_leftTime > 0.f) {
+        // Written before the frame's time is taken off: the first value shown
+        // is the whole match, and 0 is never written.
+        _inGameView->SetLeftTime(_leftTime);
+        _leftTime -= engine::Time::DeltaTime();
+        co_await engine::WaitForNextFrame();
+    }
+    OnTimeOut();
+}
+
+void InGame::OnTimeOut() {
+    _leftTime = 0.f;
+    if (Trace::Enabled()) Trace::Event("timeout");
+    SetPause(true);
+    _meatController->StopSpawnMeat(_ownerMono);
+    _itemController->StopSpawnItem(_ownerMono);
+    _ownerMono.StopRoutine(_sortRankCo);
+    _sortRankCo = {};
+    _inGameView->Hide([this] { ShowRankView(); });
+}
+
+void InGame::StopCountDown() {
+    _ownerMono.StopRoutine(_countDownCo);
+    _countDownCo = {};
+}
+
+engine::Routine InGame::Co_StartSortRank() {
+    for (;;) {
+        RankFighters();
+        co_await engine::WaitForSeconds(1.f);
+    }
+}
+
+void InGame::RankFighters() {
+    // Stable: equal levels keep the order of the last ranking, so a fighter
+    // passes another only with a strictly higher level.
+    std::vector<StickMan*> ranked = _stickMans;
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const StickMan* a, const StickMan* b) { return a->Level() > b->Level(); });
+    _stickMans = std::move(ranked);
+    for (std::size_t i = 0; i < _stickMans.size(); ++i) _stickMans[i]->SetRank(static_cast<int>(i) + 1);
+    _inGameView->SetRankCardPanel(_stickMans);
+    if (Trace::Enabled()) {
+        std::vector<std::string> order;
+        order.reserve(_stickMans.size());
+        for (const StickMan* fighter : _stickMans) order.push_back(fighter->GetGameObject().Name());
+        Trace::Event("rank").AddNames("order", order);
+    }
+}
+
+void InGame::SetPause(bool isPause) {
+    _player->StickMan().SetPause(isPause);
+    _aiController->SetPause(isPause);
+}
+
+void InGame::OnPlayerLevelUp() {
+    _camera->ChangeSize(_player->StickMan().Level(), [this] {
+        const engine::Transform& player = _player->GetTransform();
+        _effectController->SpawnEffect(EEffectType::CamSizeUp, player.Position(), player.LossyScale().x * 1.5f);
+    });
+}
+
+void InGame::OnPlayerKill() {
+    engine::Haptics::Play(engine::HapticPreset::Light);
+    _player->SetKillCount(_player->KillCount() + 1);
+    _inGameView->SetKillText(_player->KillCount());
+    if (Trace::Enabled()) Trace::Event("kill").Add("count", _player->KillCount());
+}
+
+void InGame::OnPlayerDead() {
+    if (Trace::Enabled()) Trace::Event("player_dead");
+    engine::Haptics::Play(engine::HapticPreset::Medium);
+    StopCountDown();
+    const engine::Transform& player = _player->GetTransform();
+    _effectController->SpawnEffect(EEffectType::Death, player.Position(), player.LocalScale().x * 3.f);
+    _meatController->OnDeadSpawnMeat(_ownerMono, _player->GetTransform());
+    _inGameView->Hide([this] { ShowRewardView(); });
+}
+
+void InGame::ShowInGameView() {
+    _inGameView = ObjectUtility::LoadAndInstantiate<InGameView>("UI/InGameView", &_ownerMono.GetTransform());
+    _inGameView->SetKillText(0);
+}
+
+void InGame::ShowRankView() {
+    _rankView = ObjectUtility::LoadAndInstantiate<ResultRankView>("UI/ResultRankView", &_ownerMono.GetTransform());
+    _rankView->Show(_changeState, *_player, _stickMans);
+    TraceResult("rank");
+}
+
+void InGame::ShowRewardView() {
+    _rewardView =
+        ObjectUtility::LoadAndInstantiate<ResultRewardView>("UI/ResultRewardView", &_ownerMono.GetTransform());
+    _rewardView->Show(_changeState);
+    TraceResult("reward");
+}
+
+void InGame::TraceResult(const char* screen) const {
+    if (!Trace::Enabled()) return;
+    const StickMan& fighter = _player->StickMan();
+    Trace::Event("result")
+        .Add("screen", screen)
+        .Add("level", fighter.Level())
+        .Add("kills", _player->KillCount())
+        .Add("rank", fighter.Rank());
+}
+
+void InGame::LeaveMatch() {
+    const int level = _player->StickMan().Level();
+    if (level > UserDataMaanger::BestScore()) {
+        UserDataMaanger::SetBestScore(level);
+        UserDataMaanger::Save();
+    }
+    if (_machineChangeState) _machineChangeState(_onChangeState);
+}
+
+void InGame::Release() {
+    StopCountDown();
+    _camera->Release();
+    engine::Destroy(&_camera->GetGameObject());
+    _camera = nullptr;
+    _field->Release();
+    engine::Destroy(&_field->GetGameObject());
+    _field = nullptr;
+    _player->Release();
+    engine::Destroy(&_player->GetGameObject());
+    _player = nullptr;
+    _aiController->Release(_ownerMono);
+    _aiController.reset();
+    _meatController->Release(_ownerMono);
+    _meatController.reset();
+    _effectController->Release();
+    _effectController.reset();
+    _itemController->Release(_ownerMono);
+    _itemController.reset();
+    CollisionManager::Instance().ClearAllStickManCollider();
+    DestroyView(_inGameView);
+    DestroyView(_rankView);
+    DestroyView(_rewardView);
+    if (_sortRankCo) _ownerMono.StopRoutine(_sortRankCo);
+    _sortRankCo = {};
+    Trace::EndMatch();
+}
+
+}  // namespace Korvo_Project
