@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Plays two whole matches headless with the autopilot, from the loading
+# screen to the lobby after the second result, and checks the run's output
+# and its event trace.
+# Arguments: the korvo executable and a folder for the trace.
+set -euo pipefail
+korvo=$1
+out=$2
+here=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$out"
+trace="$out/headless_game.jsonl"
+log="$out/headless_game.log"
+
+"$korvo" --headless --seed 7 --matches 2 --trace "$trace" | tee "$log"
+
+[ "$(grep -c '^match [0-9]*: ' "$log")" = 2 ] || { echo "two match lines expected" >&2; exit 1; }
+grep -q '^frames [0-9]*, wall .* s, frame median [0-9]* us, p99 [0-9]* us$' "$log" ||
+    { echo "no closing line with the frame figures" >&2; exit 1; }
+python3 "$here/check_trace.py" "$trace" 2
