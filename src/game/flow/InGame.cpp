@@ -212,10 +212,12 @@ void InGame::TraceResult(const char* screen) const {
 
 void InGame::LeaveMatch() {
     const int level = _player->StickMan().Level();
-    if (level > UserDataMaanger::BestScore()) {
+    const int before = UserDataMaanger::BestScore();
+    if (level > before) {
         UserDataMaanger::SetBestScore(level);
         UserDataMaanger::Save();
     }
+    if (Trace::Enabled()) Trace::Event("best_score").Add("before", before).Add("after", UserDataMaanger::BestScore());
     if (_machineChangeState) _machineChangeState(_onChangeState);
 }
 
