@@ -6,11 +6,16 @@
 #include "game/arena/Effect.h"
 #include "game/arena/Field.h"
 #include "game/flow/GameFlowManager.h"
+#include "game/screens/FadeView.h"
+#include "game/screens/LoadingView.h"
+#include "game/screens/LobbyView.h"
+#include "game/screens/ResultRewardView.h"
+#include "game/screens/UIAutoRotate.h"
 
 namespace Korvo_Project {
 namespace {
 
-void BuildLoadingScene() { engine::GameObject::Create("LoadingView"); }
+void BuildLoadingScene() { LoadingView::BuildScene(); }
 
 void BuildGameScene() { engine::GameObject::Create("GameFlowManager")->AddComponent<GameFlowManager>(); }
 
@@ -20,6 +25,11 @@ void Game::RegisterTypes() {
     using engine::TypeRegistry;
     TypeRegistry::RegisterComponent<Field>("Field");
     TypeRegistry::RegisterComponent<Effect>("Effect");
+    TypeRegistry::RegisterComponent<FadeView>("FadeView");
+    TypeRegistry::RegisterComponent<LoadingView>("LoadingView");
+    TypeRegistry::RegisterComponent<LobbyView>("LobbyView");
+    TypeRegistry::RegisterComponent<UIAutoRotate>("UIAutoRotate");
+    TypeRegistry::RegisterComponent<ResultRewardView>("ResultRewardView");
 }
 
 void Game::Register() {

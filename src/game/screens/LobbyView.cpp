@@ -1,0 +1,36 @@
+#include "game/screens/LobbyView.h"
+
+#include <fmt/format.h>
+
+#include "engine/assets/TypeRegistry.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+#include "game/foundation/UserDataMaanger.h"
+
+namespace Korvo_Project {
+
+void LobbyView::DescribeFields(engine::Fields<LobbyView>& fields) {
+    fields.Add("_title", &LobbyView::_title)
+        .Add("BTN_TapToStart", &LobbyView::BTN_TapToStart)
+        .Add("TMP_BestScore", &LobbyView::TMP_BestScore);
+}
+
+void LobbyView::Init(std::function<void()> onTapToStart) {
+    StartPulse(_title->GetTransform(), TITLE_PULSE_SCALE, TITLE_PULSE_DURATION);
+    StartPulse(BTN_TapToStart->GetTransform(), BUTTON_PULSE_SCALE, BUTTON_PULSE_DURATION);
+    BTN_TapToStart->AddListener(std::move(onTapToStart));
+    TMP_BestScore->SetText(fmt::format("Best Score : {}", UserDataMaanger::BestScore()));
+}
+
+void LobbyView::Release() {
+    engine::Tweens::Kill(_title->GetTransform());
+    engine::Tweens::Kill(BTN_TapToStart->GetTransform());
+}
+
+void LobbyView::StartPulse(engine::Transform& target, float scale, float duration) {
+    engine::Tweens::Scale(target, scale, duration).SetEase(engine::Ease::Linear).SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+}  // namespace Korvo_Project
