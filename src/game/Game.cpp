@@ -5,6 +5,8 @@
 #include "engine/core/SceneManager.h"
 #include "game/arena/Effect.h"
 #include "game/arena/Field.h"
+#include "game/arena/BellanceData.h"
+#include "game/fighters/Weapon.h"
 
 namespace Korvo_Project {
 namespace {
@@ -19,6 +21,8 @@ void Game::RegisterTypes() {
     using engine::TypeRegistry;
     TypeRegistry::RegisterComponent<Field>("Field");
     TypeRegistry::RegisterComponent<Effect>("Effect");
+    TypeRegistry::RegisterDataAsset<BellanceData>("BellanceData");
+    TypeRegistry::RegisterComponent<Weapon>("Weapon");
 }
 
 void Game::Register() {
