@@ -7,6 +7,7 @@
 #include "game/arena/Field.h"
 #include "game/arena/BellanceData.h"
 #include "game/fighters/Weapon.h"
+#include "game/fighters/StickMan.h"
 
 namespace Korvo_Project {
 namespace {
@@ -23,6 +24,8 @@ void Game::RegisterTypes() {
     TypeRegistry::RegisterComponent<Effect>("Effect");
     TypeRegistry::RegisterDataAsset<BellanceData>("BellanceData");
     TypeRegistry::RegisterComponent<Weapon>("Weapon");
+    TypeRegistry::RegisterComponent<StickMan>("StickMan");
+    StickMan::RegisterAnimationEvents();
 }
 
 void Game::Register() {
