@@ -11,6 +11,9 @@
 #include "game/screens/LobbyView.h"
 #include "game/screens/ResultRewardView.h"
 #include "game/screens/UIAutoRotate.h"
+#include "game/arena/BellanceData.h"
+#include "game/fighters/Weapon.h"
+#include "game/fighters/StickMan.h"
 
 namespace Korvo_Project {
 namespace {
@@ -30,6 +33,10 @@ void Game::RegisterTypes() {
     TypeRegistry::RegisterComponent<LobbyView>("LobbyView");
     TypeRegistry::RegisterComponent<UIAutoRotate>("UIAutoRotate");
     TypeRegistry::RegisterComponent<ResultRewardView>("ResultRewardView");
+    TypeRegistry::RegisterDataAsset<BellanceData>("BellanceData");
+    TypeRegistry::RegisterComponent<Weapon>("Weapon");
+    TypeRegistry::RegisterComponent<StickMan>("StickMan");
+    StickMan::RegisterAnimationEvents();
 }
 
 void Game::Register() {
