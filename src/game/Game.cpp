@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "game/arena/Effect.h"
+#include "game/arena/EffectBurst.h"
 #include "game/arena/Field.h"
 
 namespace Korvo_Project {
@@ -19,6 +20,7 @@ void Game::RegisterTypes() {
     using engine::TypeRegistry;
     TypeRegistry::RegisterComponent<Field>("Field");
     TypeRegistry::RegisterComponent<Effect>("Effect");
+    TypeRegistry::RegisterComponent<EffectBurst>("EffectBurst");
 }
 
 void Game::Register() {
