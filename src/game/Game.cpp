@@ -6,6 +6,8 @@
 #include "game/arena/Effect.h"
 #include "game/arena/EffectBurst.h"
 #include "game/arena/Field.h"
+#include "game/arena/BellanceData.h"
+#include "game/fighters/Weapon.h"
 
 namespace Korvo_Project {
 namespace {
@@ -20,6 +22,8 @@ void Game::RegisterTypes() {
     using engine::TypeRegistry;
     TypeRegistry::RegisterComponent<Field>("Field");
     TypeRegistry::RegisterComponent<Effect>("Effect");
+    TypeRegistry::RegisterDataAsset<BellanceData>("BellanceData");
+    TypeRegistry::RegisterComponent<Weapon>("Weapon");
     TypeRegistry::RegisterComponent<EffectBurst>("EffectBurst");
 }
 

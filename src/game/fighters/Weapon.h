@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class Collider;
+class Renderer;
+template <class T>
+class Fields;
+}  // namespace engine
+
+namespace Korvo_Project {
+
+// The component on the root of every weapon template. Lying in the arena its
+// trigger volume is a pick-up; held, it is the hit box of its holder's
+// swings, switched on and off by the holder's attack animation.
+class Weapon final : public engine::Component {
+public:
+    static void DescribeFields(engine::Fields<Weapon>& fields);
+
+    float AttackSpeed() const { return _addedAttackSpeed; }
+    int Weight() const { return _dropWeight; }
+    bool IsEquiped() const { return _isEquiped; }
+
+    // Right after cloning: the clone's scale is the one to wear on a mount.
+    void Init();
+    // Mounts the weapon on `patent` exactly as designed.
+    void OnEquip(engine::Transform& patent);
+    void UnEquip();
+    void EnableCollider(bool isEnable);
+    // Switches shadow casting only; the weapon stays visible either way.
+    void EnableRenderer(bool isEnable);
+    // Lobby fighters swing for show: the hit box stays off.
+    void SetLooby();
+
+private:
+    engine::Renderer* _renderer = nullptr;
+    engine::Collider* _collider = nullptr;
+    float _addedAttackSpeed = 0.f;
+    int _dropWeight = 0;
+    engine::Vector3 _originScale{0.f};
+    bool _isEquiped = false;
+};
+
+}  // namespace Korvo_Project
