@@ -6,6 +6,7 @@
 #include "game/arena/Effect.h"
 #include "game/arena/EffectBurst.h"
 #include "game/arena/Field.h"
+#include "game/arena/MainCamera.h"
 #include "game/arena/BellanceData.h"
 #include "game/fighters/Weapon.h"
 
@@ -25,6 +26,7 @@ void Game::RegisterTypes() {
     TypeRegistry::RegisterDataAsset<BellanceData>("BellanceData");
     TypeRegistry::RegisterComponent<Weapon>("Weapon");
     TypeRegistry::RegisterComponent<EffectBurst>("EffectBurst");
+    TypeRegistry::RegisterComponent<MainCamera>("MainCamera");
 }
 
 void Game::Register() {
