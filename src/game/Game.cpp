@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "game/arena/Effect.h"
+#include "game/arena/EffectBurst.h"
 #include "game/arena/Field.h"
 #include "game/flow/GameFlowManager.h"
 #include "game/screens/FadeView.h"
@@ -11,6 +12,7 @@
 #include "game/screens/LobbyView.h"
 #include "game/screens/ResultRewardView.h"
 #include "game/screens/UIAutoRotate.h"
+#include "game/arena/MainCamera.h"
 #include "game/arena/BellanceData.h"
 #include "game/fighters/Weapon.h"
 #include "game/fighters/StickMan.h"
@@ -37,6 +39,8 @@ void Game::RegisterTypes() {
     TypeRegistry::RegisterComponent<Weapon>("Weapon");
     TypeRegistry::RegisterComponent<StickMan>("StickMan");
     StickMan::RegisterAnimationEvents();
+    TypeRegistry::RegisterComponent<EffectBurst>("EffectBurst");
+    TypeRegistry::RegisterComponent<MainCamera>("MainCamera");
 }
 
 void Game::Register() {

@@ -1,0 +1,116 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/platform/GlWindow.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/gl/GlBackend.h"
+#include "game/arena/BellanceData.h"
+#include "game/arena/EffectController.h"
+#include "game/arena/Field.h"
+#include "game/arena/MainCamera.h"
+#include "game/foundation/ObjectUtility.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using engine::Vector3;
+using Korvo_Project::EEffectType;
+using Korvo_Project::ObjectUtility;
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+struct Owner : engine::Component {};
+
+// Pictures of the arena's content as the game's camera sees it, written to
+// KORVO_SCREENSHOT_DIR (the windowed test sets it); skipped without it.
+class ArenaLookTest : public testing_support::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        const char* dir = std::getenv("KORVO_SCREENSHOT_DIR");
+        if (!dir) GTEST_SKIP() << "pictures are taken by the windowed test";
+        _shots = dir;
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
+        std::string error;
+        _window = engine::GlWindow::Open({kWidth, kHeight, false, "ArenaLook"}, error);
+        if (!_window) GTEST_SKIP() << error;
+        _backend = engine::GlBackend::Create(error);
+        ASSERT_NE(_backend, nullptr) << error;
+        engine::Screen::Set(kWidth, kHeight);
+        engine::RenderSystem::Get().SetBackend(_backend.get());
+
+        owner = &engine::GameObject::Create("owner")->AddComponent<Owner>();
+        rig = ObjectUtility::LoadAndInstantiate<Korvo_Project::MainCamera>("InGame/MainCamera", &owner->GetTransform());
+        field = ObjectUtility::LoadAndInstantiate<Korvo_Project::Field>("InGame/Field", &owner->GetTransform());
+        data = ObjectUtility::Load<Korvo_Project::BellanceData>("System/BellanceData");
+        ASSERT_NE(data, nullptr);
+        rig->Init(*data);
+        field->Init();
+        focus = engine::GameObject::Create("focus");
+    }
+    void TearDown() override {
+        if (_backend) {
+            engine::RenderSystem::Get().SetBackend(nullptr);
+            engine::Screen::Set(540, 960);
+        }
+        GameFixture::TearDown();  // the scene goes before the context does
+        _backend.reset();
+        _window.reset();
+        if (!_shots.empty()) SDL_Quit();
+    }
+
+    // Puts the camera over `point` at `size`, the way the match's follow settles.
+    void LookAt(Vector3 point, float size) {
+        focus->GetTransform().SetPosition(point);
+        rig->GetCamera()->SetOrthographicSize(size);
+        Step(1.f / 15.f);
+        rig->OnUpdate(focus->GetTransform());
+    }
+    void Shoot(const char* name) {
+        engine::RenderSystem::Get().Render();
+        std::string error;
+        ASSERT_TRUE(engine::Screenshot::Capture(*_backend, _shots / name, error)) << error;
+    }
+
+    Owner* owner = nullptr;
+    Korvo_Project::MainCamera* rig = nullptr;
+    Korvo_Project::Field* field = nullptr;
+    const Korvo_Project::BellanceData* data = nullptr;
+    engine::GameObject* focus = nullptr;
+
+private:
+    std::filesystem::path _shots;
+    std::unique_ptr<engine::GlWindow> _window;
+    std::unique_ptr<engine::GlBackend> _backend;
+};
+
+TEST_F(ArenaLookTest, TheWholeArena) {
+    LookAt({0, 0, 0}, 24.f);
+    Shoot("arena_overview.png");
+    LookAt({-14, 0, 14}, 10.f);
+    Shoot("arena_corner.png");
+}
+
+TEST_F(ArenaLookTest, EffectsHalfWayThrough) {
+    Korvo_Project::EffectController effects;
+    effects.Init(*owner);
+    effects.SpawnEffect(EEffectType::CamSizeUp, {0, 0, 0}, 1.5f);
+    effects.SpawnEffect(EEffectType::Death, {-2.5f, 0, 3}, 2.f);
+    effects.SpawnEffect(EEffectType::Hit, {2.5f, 0, 3}, 2.f);
+    RunFor(0.12f);
+    LookAt({0, 0, 1.5f}, 7.f);
+    Shoot("arena_effects.png");
+    effects.Release();
+}
+
+}  // namespace
