@@ -8,6 +8,9 @@
 #include "game/arena/BellanceData.h"
 #include "game/fighters/Weapon.h"
 #include "game/fighters/StickMan.h"
+#include "game/fighters/StickManPanel.h"
+#include "game/fighters/Player.h"
+#include "game/fighters/AI.h"
 
 namespace Korvo_Project {
 namespace {
@@ -26,6 +29,9 @@ void Game::RegisterTypes() {
     TypeRegistry::RegisterComponent<Weapon>("Weapon");
     TypeRegistry::RegisterComponent<StickMan>("StickMan");
     StickMan::RegisterAnimationEvents();
+    TypeRegistry::RegisterComponent<StickManPanel>("StickManPanel");
+    TypeRegistry::RegisterComponent<Player>("Player");
+    TypeRegistry::RegisterComponent<AI>("AI");
 }
 
 void Game::Register() {
