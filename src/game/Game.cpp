@@ -16,6 +16,9 @@
 #include "game/arena/BellanceData.h"
 #include "game/fighters/Weapon.h"
 #include "game/fighters/StickMan.h"
+#include "game/fighters/StickManPanel.h"
+#include "game/fighters/Player.h"
+#include "game/fighters/AI.h"
 
 namespace Korvo_Project {
 namespace {
@@ -41,6 +44,9 @@ void Game::RegisterTypes() {
     StickMan::RegisterAnimationEvents();
     TypeRegistry::RegisterComponent<EffectBurst>("EffectBurst");
     TypeRegistry::RegisterComponent<MainCamera>("MainCamera");
+    TypeRegistry::RegisterComponent<StickManPanel>("StickManPanel");
+    TypeRegistry::RegisterComponent<Player>("Player");
+    TypeRegistry::RegisterComponent<AI>("AI");
 }
 
 void Game::Register() {
