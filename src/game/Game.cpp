@@ -10,6 +10,7 @@
 #include "game/arena/RandomBox.h"
 #include "game/arena/BellanceData.h"
 #include "game/fighters/Weapon.h"
+#include "game/fighters/StickMan.h"
 
 namespace Korvo_Project {
 namespace {
@@ -26,6 +27,8 @@ void Game::RegisterTypes() {
     TypeRegistry::RegisterComponent<Effect>("Effect");
     TypeRegistry::RegisterDataAsset<BellanceData>("BellanceData");
     TypeRegistry::RegisterComponent<Weapon>("Weapon");
+    TypeRegistry::RegisterComponent<StickMan>("StickMan");
+    StickMan::RegisterAnimationEvents();
     TypeRegistry::RegisterComponent<EffectBurst>("EffectBurst");
     TypeRegistry::RegisterComponent<MainCamera>("MainCamera");
     TypeRegistry::RegisterComponent<RandomBox>("RandomBox");

@@ -7,6 +7,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/platform/Random.h"
 #include "game/arena/BellanceData.h"
+#include "game/fighters/StickMan.h"
 #include "game/fighters/Weapon.h"
 #include "support/GameFixture.h"
 
@@ -107,7 +108,7 @@ TEST_F(WeaponDrawTest, StartWeaponsAreInitialisedClonesOfTheirCatalogues) {
     EXPECT_EQ(player->GetGameObject().Name(), "A");
     // Init recorded the template's scale, which the mount then keeps.
     player->GetTransform().SetLocalScale(engine::Vector3(9.f));
-    player->OnEquip(mount);
+    player->OnEquip(mount, engine::GameObject::Create("holder")->AddComponent<Korvo_Project::StickMan>(), {});
     EXPECT_EQ(player->GetTransform().LocalScale(), engine::Vector3(1.5f));
     EXPECT_NEAR(player->GetTransform().LossyScale().x, 3.f, 1e-5f);
 

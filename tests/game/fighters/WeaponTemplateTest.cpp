@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/arena/BellanceData.h"
+#include "game/fighters/StickMan.h"
 #include "game/fighters/Weapon.h"
 #include "support/GameFixture.h"
 
@@ -52,7 +53,7 @@ TEST_F(WeaponTemplateTest, TheRendererSwitchOnlyTurnsShadowsAndLobbyModeSilences
     EXPECT_FALSE(box->Enabled());
 
     engine::Transform& mount = engine::GameObject::Create("mount")->GetTransform();
-    weapon->OnEquip(mount);
+    weapon->OnEquip(mount, engine::GameObject::Create("holder")->AddComponent<Korvo_Project::StickMan>(), {});
     EXPECT_TRUE(weapon->IsEquiped());
     EXPECT_FALSE(look->ShadowCasting());
     EXPECT_FALSE(box->Enabled()) << "equipping leaves the hit box as it was";
