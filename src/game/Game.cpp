@@ -13,6 +13,7 @@
 #include "game/screens/ResultRewardView.h"
 #include "game/screens/UIAutoRotate.h"
 #include "game/arena/MainCamera.h"
+#include "game/arena/RandomBox.h"
 #include "game/arena/BellanceData.h"
 #include "game/fighters/Weapon.h"
 #include "game/fighters/StickMan.h"
@@ -47,6 +48,7 @@ void Game::RegisterTypes() {
     TypeRegistry::RegisterComponent<StickManPanel>("StickManPanel");
     TypeRegistry::RegisterComponent<Player>("Player");
     TypeRegistry::RegisterComponent<AI>("AI");
+    TypeRegistry::RegisterComponent<RandomBox>("RandomBox");
 }
 
 void Game::Register() {

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Layers.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Renderer.h"
+#include "engine/time/Routine.h"
+#include "game/arena/BellanceData.h"
+#include "game/arena/ItemController.h"
+#include "game/fighters/Weapon.h"
+#include "game/foundation/ObjectUtility.h"
+#include "support/GameFixture.h"
+#include "TraceLines.h"
+
+namespace {
+
+using engine::Vector3;
+using Korvo_Project::ItemController;
+using Korvo_Project::ObjectUtility;
+using Korvo_Project::RandomBox;
+using Korvo_Project::Weapon;
+
+constexpr float kInterval = 2.f;
+constexpr float kPhysicsStep = engine::Time::kFixedDeltaTime;
+
+struct Owner : engine::Component {};
+
+class ItemControllerTest : public testing_support::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        owner = &engine::GameObject::Create("owner")->AddComponent<Owner>();
+        data.RandomBoxSpawnInterval = kInterval;
+        data.RandomBoxDropWeaponSize = 3;
+        data.RandomBoxWeapons = {ObjectUtility::Load<Weapon>("Weapon/Sword01")};
+    }
+    void TearDown() override {
+        if (initialised) controller.Release(*owner);
+        GameFixture::TearDown();
+    }
+    void Init() {
+        controller.Init(data, *owner, [this] { return spawnPoint; });
+        initialised = true;
+    }
+    std::vector<RandomBox*> StandingBoxes() const {
+        std::vector<RandomBox*> boxes;
+        owner->GetGameObject().GetComponentsInChildren(boxes);
+        return boxes;
+    }
+    // A box stands after one interval; returns it.
+    RandomBox* FirstBox() {
+        RunFor(kInterval);
+        const auto boxes = StandingBoxes();
+        EXPECT_EQ(boxes.size(), 1u);
+        return boxes.empty() ? nullptr : boxes.front();
+    }
+    // A loose weapon with its volume on, dropped onto `position`.
+    Weapon* Swing(Vector3 position) {
+        Weapon* weapon = ObjectUtility::LoadAndInstantiate<Weapon>("Weapon/Axe01", nullptr);
+        weapon->Init();
+        weapon->EnableCollider(true);
+        weapon->GetTransform().SetPosition(position);
+        Step(kPhysicsStep);
+        return weapon;
+    }
+    std::vector<Weapon*> Dropped() const {
+        std::vector<Weapon*> weapons;
+        if (engine::GameObject* parent = controller.DropWeaponParent()) parent->GetComponentsInChildren(weapons);
+        return weapons;
+    }
+    static bool Takeable(const Weapon& weapon) {
+        return weapon.GetGameObject().GetComponent<engine::Collider>()->Enabled();
+    }
+    static engine::GameObject* Child(const RandomBox& box, const char* path) {
+        return &box.GetTransform().Find(path)->GetGameObject();
+    }
+
+    Owner* owner = nullptr;
+    Korvo_Project::BellanceData data;
+    ItemController controller;
+    bool initialised = false;
+    Vector3 spawnPoint{5, 0, -3};
+};
+
+TEST_F(ItemControllerTest, BoxesStandOneIntervalApartAndStopAtTimeOut) {
+    testing_support::TraceLines trace(TempDir() / "trace.jsonl");
+    Init();
+    EXPECT_TRUE(StandingBoxes().empty());
+    EXPECT_EQ(controller.Pool()->CreatedCount(), 10u);
+    RunFor(kInterval - 0.1f);
+    EXPECT_TRUE(StandingBoxes().empty()) << "the first box waits one full interval";
+    RunFor(0.1f);
+    auto boxes = StandingBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    const engine::Transform& placed = boxes.front()->GetTransform();
+    EXPECT_EQ(placed.Position(), spawnPoint);
+    const float k = placed.LocalScale().x;
+    EXPECT_GE(k, 1.5f);
+    EXPECT_LE(k, 2.5f);
+    EXPECT_EQ(placed.LocalScale(), Vector3(k));
+    EXPECT_NEAR(glm::length(placed.Up() - Vector3(0, 1, 0)), 0.f, 1e-5f) << "turned about the vertical only";
+
+    spawnPoint = {-7, 0, 8};
+    RunFor(kInterval);
+    EXPECT_EQ(StandingBoxes().size(), 2u);
+    controller.StopSpawnItem(*owner);
+    controller.StopSpawnItem(*owner);  // a second stop does nothing
+    RunFor(3 * kInterval);
+    EXPECT_EQ(StandingBoxes().size(), 2u);
+
+    const auto lines = trace.Of("box_spawn");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["x"], 5.0);
+    EXPECT_EQ(lines[0]["z"], -3.0);
+    EXPECT_EQ(lines[1]["x"], -7.0);
+    EXPECT_EQ(lines[1]["z"], 8.0);
+}
+
+TEST_F(ItemControllerTest, OnlyAWeaponOpensABoxAndOnlyOnce) {
+    testing_support::TraceLines trace(TempDir() / "trace.jsonl");
+    Init();
+    RandomBox* box = FirstBox();
+    ASSERT_NE(box, nullptr);
+    controller.StopSpawnItem(*owner);  // a box still opens after time-out
+
+    // Something else that reaches the box's volume (here a made-up layer rule) leaves it shut.
+    const int probeLayer = engine::Layers::NameToLayer("Default");
+    engine::Layers::SetCollision(probeLayer, box->GetGameObject().Layer(), true);
+    engine::GameObject* probe = engine::GameObject::Create("probe");
+    probe->AddComponent<engine::SphereCollider>().SetRadius(1.f);
+    probe->GetTransform().SetPosition(spawnPoint);
+    Step(kPhysicsStep);
+    EXPECT_FALSE(box->IsOpen());
+    engine::Layers::SetCollision(probeLayer, box->GetGameObject().Layer(), false);
+
+    Swing(spawnPoint + Vector3(0, 0.5f, 0));
+    EXPECT_TRUE(box->IsOpen());
+    EXPECT_FALSE(Child(*box, "Model")->ActiveSelf());
+    EXPECT_TRUE(Child(*box, "OpenEffect")->ActiveSelf());
+    EXPECT_EQ(Dropped().size(), 3u);
+
+    Swing(spawnPoint + Vector3(0, 0.5f, 0));  // a second weapon finds it open
+    EXPECT_EQ(Dropped().size(), 3u);
+    const auto opened = trace.Of("box_open");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]["x"], 5.0);
+    EXPECT_EQ(opened[0]["z"], -3.0);
+    EXPECT_EQ(opened[0]["weapons"], 3);
+
+    RunFor(1.f);  // the opening effect's time
+    EXPECT_FALSE(box->GetGameObject().ActiveSelf()) << "back in its pool";
+}
+
+TEST_F(ItemControllerTest, AnOpenedBoxThrowsAsManyWeaponsAsTheDataSays) {
+    testing_support::TraceLines trace(TempDir() / "trace.jsonl");
+    for (const int count : {0, 1, 3}) {
+        SCOPED_TRACE(count);
+        data.RandomBoxDropWeaponSize = count;
+        Init();
+        RandomBox* box = FirstBox();
+        ASSERT_NE(box, nullptr);
+        Swing(spawnPoint);
+        EXPECT_TRUE(box->IsOpen());
+        EXPECT_TRUE(Child(*box, "OpenEffect")->ActiveSelf());
+        EXPECT_EQ(Dropped().size(), static_cast<std::size_t>(count));
+        RunFor(1.f);
+        EXPECT_FALSE(box->GetGameObject().ActiveSelf());
+        EXPECT_EQ(trace.Of("box_open").back()["weapons"], count);
+        controller.Release(*owner);
+        initialised = false;
+    }
+}
+
+TEST_F(ItemControllerTest, ThrownWeaponsFlyUntakeableAndLandTakeableAroundTheBox) {
+    data.RandomBoxDropWeaponSize = 6;
+    Init();
+    FirstBox();
+    Swing(spawnPoint);
+    const auto weapons = Dropped();
+    ASSERT_EQ(weapons.size(), 6u);
+    float highest = 0.f;
+    for (int frame = 0; frame < 20; ++frame) {
+        for (const Weapon* weapon : weapons) {
+            ASSERT_FALSE(Takeable(*weapon)) << "in flight";
+            EXPECT_TRUE(weapon->GetGameObject().GetComponent<engine::Renderer>()->ShadowCasting());
+            highest = std::max(highest, weapon->GetTransform().Position().y);
+        }
+        Step();
+    }
+    EXPECT_GT(highest, 3.f);
+    RunFor(0.8f);
+    for (const Weapon* weapon : weapons) {
+        const Vector3 p = weapon->GetTransform().Position();
+        EXPECT_TRUE(Takeable(*weapon));
+        EXPECT_EQ(p.y, 0.f);
+        EXPECT_LE(glm::length(Vector3(p.x - spawnPoint.x, 0, p.z - spawnPoint.z)), 4.f);
+        EXPECT_EQ(weapon->GetTransform().LocalScale(), Vector3(1.f));
+        EXPECT_EQ(weapon->GetTransform().Parent(), &controller.DropWeaponParent()->GetTransform());
+    }
+}
+
+TEST_F(ItemControllerTest, ReleaseMidFlightDestroysBoxesAndWeaponsAndEndsTheFlights) {
+    Init();
+    FirstBox();
+    const std::size_t routinesBefore = engine::RoutineScheduler::Get().RunningCount();
+    Swing(spawnPoint);
+    const auto thrown = Dropped();
+    ASSERT_EQ(thrown.size(), 3u);
+    std::vector<engine::Ref<Weapon>> weapons(thrown.begin(), thrown.end());
+    Step(engine::Time::kHeadlessDeltaTime, 5);
+
+    controller.Release(*owner);
+    initialised = false;
+    for (const auto& weapon : weapons) EXPECT_FALSE(weapon);
+    EXPECT_TRUE(StandingBoxes().empty());
+    Step(engine::Time::kHeadlessDeltaTime, 3);
+    // The flights ran on the owner, which lives on: they end by themselves.
+    EXPECT_LT(engine::RoutineScheduler::Get().RunningCount(), routinesBefore);
+    EXPECT_EQ(owner->GetTransform().ChildCount(), 0u);
+}
+
+}  // namespace
