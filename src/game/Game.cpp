@@ -6,6 +6,7 @@
 #include "game/arena/Effect.h"
 #include "game/arena/Field.h"
 #include "game/screens/FadeView.h"
+#include "game/screens/InGameRankCard.h"
 #include "game/screens/LoadingView.h"
 #include "game/screens/LobbyView.h"
 #include "game/screens/ResultRewardView.h"
@@ -29,6 +30,7 @@ void Game::RegisterTypes() {
     TypeRegistry::RegisterComponent<LobbyView>("LobbyView");
     TypeRegistry::RegisterComponent<UIAutoRotate>("UIAutoRotate");
     TypeRegistry::RegisterComponent<ResultRewardView>("ResultRewardView");
+    TypeRegistry::RegisterComponent<InGameRankCard>("InGameRankCard");
 }
 
 void Game::Register() {
