@@ -5,6 +5,9 @@
 #include "engine/core/SceneManager.h"
 #include "game/arena/Effect.h"
 #include "game/arena/Field.h"
+#include "game/arena/BellanceData.h"
+#include "game/fighters/Weapon.h"
+#include "game/fighters/StickMan.h"
 #include "game/screens/FadeView.h"
 #include "game/screens/InGameRankCard.h"
 #include "game/screens/LoadingView.h"
@@ -25,6 +28,10 @@ void Game::RegisterTypes() {
     using engine::TypeRegistry;
     TypeRegistry::RegisterComponent<Field>("Field");
     TypeRegistry::RegisterComponent<Effect>("Effect");
+    TypeRegistry::RegisterDataAsset<BellanceData>("BellanceData");
+    TypeRegistry::RegisterComponent<Weapon>("Weapon");
+    TypeRegistry::RegisterComponent<StickMan>("StickMan");
+    StickMan::RegisterAnimationEvents();
     TypeRegistry::RegisterComponent<FadeView>("FadeView");
     TypeRegistry::RegisterComponent<LoadingView>("LoadingView");
     TypeRegistry::RegisterComponent<LobbyView>("LobbyView");

@@ -1,0 +1,55 @@
+#include "game/fighters/Weapon.h"
+
+#include "engine/assets/TypeRegistry.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Renderer.h"
+#include "game/fighters/CollisionManager.h"
+#include "game/fighters/ObjectLayer.h"
+#include "game/fighters/StickMan.h"
+
+namespace Korvo_Project {
+
+void Weapon::DescribeFields(engine::Fields<Weapon>& fields) {
+    fields.Add("_renderer", &Weapon::_renderer)
+        .Add("_collider", &Weapon::_collider)
+        .Add("_addedAttackSpeed", &Weapon::_addedAttackSpeed)
+        .Add("_dropWeight", &Weapon::_dropWeight);
+}
+
+void Weapon::Init() { _originScale = GetTransform().LocalScale(); }
+
+void Weapon::OnEquip(engine::Transform& patent, StickMan& owner, std::function<void()> onKillCallback) {
+    engine::Transform& transform = GetTransform();
+    transform.SetParent(&patent, false);
+    transform.SetLocalPositionAndRotation(engine::Vector3(0.f), engine::Rotation::Identity());
+    transform.SetLocalScale(_originScale);
+    // The holder's own blob shadow already covers the hand.
+    _renderer->SetShadowCasting(false);
+    _isEquiped = true;
+    _owner = &owner;
+    _onKillCallback = std::move(onKillCallback);
+}
+
+void Weapon::UnEquip() { engine::Destroy(&GetGameObject()); }
+
+void Weapon::EnableCollider(bool isEnable) { _collider->SetEnabled(isEnable); }
+
+void Weapon::EnableRenderer(bool isEnable) { _renderer->SetShadowCasting(isEnable); }
+
+void Weapon::SetLooby() { _collider->SetEnabled(false); }
+
+void Weapon::OnTriggerEnter(engine::Collider& other) {
+    const int layer = other.GetGameObject().Layer();
+    if (layer == ObjectLayer::StickMan()) {
+        if (!_isEquiped) return;
+        StickMan* target = CollisionManager::Instance().GetStickManFromCollider(&other);
+        if (target && target != _owner.Get()) target->Hit(_onKillCallback);
+    } else if (layer == ObjectLayer::EatCollider()) {
+        if (_isEquiped) return;
+        if (StickMan* taker = CollisionManager::Instance().GetStickManFromEatCollider(&other)) {
+            taker->EquipWeapon(*this);
+        }
+    }
+}
+
+}  // namespace Korvo_Project
