@@ -10,6 +10,7 @@
 #include "game/fighters/StickMan.h"
 #include "game/screens/FadeView.h"
 #include "game/screens/InGameRankCard.h"
+#include "game/screens/InGameView.h"
 #include "game/screens/LoadingView.h"
 #include "game/screens/LobbyView.h"
 #include "game/screens/ResultRewardView.h"
@@ -38,6 +39,7 @@ void Game::RegisterTypes() {
     TypeRegistry::RegisterComponent<UIAutoRotate>("UIAutoRotate");
     TypeRegistry::RegisterComponent<ResultRewardView>("ResultRewardView");
     TypeRegistry::RegisterComponent<InGameRankCard>("InGameRankCard");
+    TypeRegistry::RegisterComponent<InGameView>("InGameView");
 }
 
 void Game::Register() {
