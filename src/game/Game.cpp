@@ -8,6 +8,9 @@
 #include "game/arena/BellanceData.h"
 #include "game/fighters/Weapon.h"
 #include "game/fighters/StickMan.h"
+#include "game/fighters/StickManPanel.h"
+#include "game/fighters/Player.h"
+#include "game/fighters/AI.h"
 #include "game/screens/FadeView.h"
 #include "game/screens/InGameRankCard.h"
 #include "game/screens/InGameView.h"
@@ -33,6 +36,9 @@ void Game::RegisterTypes() {
     TypeRegistry::RegisterComponent<Weapon>("Weapon");
     TypeRegistry::RegisterComponent<StickMan>("StickMan");
     StickMan::RegisterAnimationEvents();
+    TypeRegistry::RegisterComponent<StickManPanel>("StickManPanel");
+    TypeRegistry::RegisterComponent<Player>("Player");
+    TypeRegistry::RegisterComponent<AI>("AI");
     TypeRegistry::RegisterComponent<FadeView>("FadeView");
     TypeRegistry::RegisterComponent<LoadingView>("LoadingView");
     TypeRegistry::RegisterComponent<LobbyView>("LobbyView");
