@@ -20,6 +20,13 @@
 #include "game/fighters/StickManPanel.h"
 #include "game/fighters/Player.h"
 #include "game/fighters/AI.h"
+#include "game/screens/FadeView.h"
+#include "game/screens/InGameRankCard.h"
+#include "game/screens/InGameView.h"
+#include "game/screens/LoadingView.h"
+#include "game/screens/LobbyView.h"
+#include "game/screens/ResultRewardView.h"
+#include "game/screens/UIAutoRotate.h"
 
 namespace Korvo_Project {
 namespace {
@@ -49,6 +56,13 @@ void Game::RegisterTypes() {
     TypeRegistry::RegisterComponent<Player>("Player");
     TypeRegistry::RegisterComponent<AI>("AI");
     TypeRegistry::RegisterComponent<RandomBox>("RandomBox");
+    TypeRegistry::RegisterComponent<FadeView>("FadeView");
+    TypeRegistry::RegisterComponent<LoadingView>("LoadingView");
+    TypeRegistry::RegisterComponent<LobbyView>("LobbyView");
+    TypeRegistry::RegisterComponent<UIAutoRotate>("UIAutoRotate");
+    TypeRegistry::RegisterComponent<ResultRewardView>("ResultRewardView");
+    TypeRegistry::RegisterComponent<InGameRankCard>("InGameRankCard");
+    TypeRegistry::RegisterComponent<InGameView>("InGameView");
 }
 
 void Game::Register() {
