@@ -1,5 +1,7 @@
 #include "game/arena/Field.h"
 
+#include <algorithm>
+
 #include <glm/gtx/norm.hpp>
 
 #include "engine/assets/TypeRegistry.h"
@@ -25,6 +27,18 @@ engine::Vector3 Field::DrawCandidate() const {
     const float x = MathUtility::GetRandomRange(a.x, b.x);
     const float z = MathUtility::GetRandomRange(a.z, b.z);
     return {x, 0.f, z};
+}
+
+engine::Vector2 Field::MinCorner() const {
+    const engine::Vector3 a = _leftTopPoint->Position();
+    const engine::Vector3 b = _rightBottomPoint->Position();
+    return {std::min(a.x, b.x), std::min(a.z, b.z)};
+}
+
+engine::Vector2 Field::MaxCorner() const {
+    const engine::Vector3 a = _leftTopPoint->Position();
+    const engine::Vector3 b = _rightBottomPoint->Position();
+    return {std::max(a.x, b.x), std::max(a.z, b.z)};
 }
 
 bool Field::IsTooClose(const engine::Vector3& candidate) const {

@@ -26,6 +26,10 @@ public:
     // A plain random point; nothing remembered or consulted. Used for meat and boxes.
     engine::Vector3 GetRandomSpawnPoint_2();
 
+    // The corners of the floor rectangle that points are drawn from (x, z).
+    engine::Vector2 MinCorner() const;
+    engine::Vector2 MaxCorner() const;
+
     const std::vector<engine::Vector3>& AlreadySpawnPoints() const { return _alreadySpawnPoints; }
 
 private:

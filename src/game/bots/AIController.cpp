@@ -23,7 +23,7 @@ void TraceDeath(const StickMan& fighter) {
 
 void TraceRespawn(AI& ai) {
     if (!Trace::Enabled()) return;
-    const StickMan& fighter = ai.StickMan();
+    const StickMan& fighter = *ai.StickMan();
     const engine::Vector3 position = ai.GetTransform().Position();
     Trace::Event("respawn")
         .Add("fighter", fighter.GetGameObject().Name())
@@ -92,7 +92,7 @@ void AIController::Init(const BellanceData& data, engine::Component& ownerMono, 
         const std::string name = NextName();
         ai->Init(data, name, spawnPoint, DeathHandler(*ai, ownerMono, onDeadSpawnMeat, spawnEffect), nullptr,
                  spawnEffect);
-        CollisionManager::Instance().RegistAllStickManCollider(ai->StickMan());
+        CollisionManager::Instance().RegistAllStickManCollider(*ai->StickMan());
         _aiPool.push_back(ai);
     }
     _aiSpawnCo = ownerMono.StartRoutine(Co_Spawn(&data));
@@ -103,7 +103,7 @@ std::function<void()> AIController::DeathHandler(AI& ai, engine::Component& owne
                                                  const SpawnEffect& spawnEffect) const {
     engine::Transform* transform = &ai.GetTransform();
     engine::Component* owner = &ownerMono;
-    const StickMan* fighter = &ai.StickMan();
+    const StickMan* fighter = ai.StickMan();
     return [transform, owner, fighter, onDeadSpawnMeat, spawnEffect] {
         TraceDeath(*fighter);
         if (onDeadSpawnMeat) onDeadSpawnMeat(*owner, *transform);
@@ -115,7 +115,7 @@ engine::Routine AIController::Co_Spawn(const BellanceData* data) {
     for (;;) {
         co_await engine::WaitForSeconds(0.5f);
         for (AI* ai : _aiPool) {
-            if (!ai->StickMan().IsDaed()) continue;
+            if (!ai->StickMan()->IsDaed()) continue;
             ai->Respawn(*data, _getRandomSpawnPoint());
             TraceRespawn(*ai);
             break;
@@ -124,7 +124,7 @@ engine::Routine AIController::Co_Spawn(const BellanceData* data) {
 }
 
 void AIController::SetPause(bool isPause) {
-    for (AI* ai : _aiPool) ai->StickMan().SetPause(isPause);
+    for (AI* ai : _aiPool) ai->StickMan()->SetPause(isPause);
 }
 
 void AIController::Release(engine::Component& ownerMono) {

@@ -10,7 +10,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/demo/MatchLog.h"
-#include "game/demo/SteeringChoice.h"
 
 namespace Korvo_Project {
 namespace {
@@ -68,7 +67,7 @@ void Autopilot::Steer() {
         _stickHeld = true;
         return;
     }
-    const engine::Vector2 direction = SteeringChoice::Direction();
+    const engine::Vector2 direction = _steering.Direction();
     // Far enough out that the knob sits on its rim: a full push.
     const engine::Vector2 knob = _stickAnchor + direction * (width * 0.3f);
     engine::Input::QueuePointer({engine::PointerEvent::Phase::Move, kStickPointer, knob});

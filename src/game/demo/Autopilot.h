@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Math.h"
+#include "game/demo/SteeringChoice.h"
 
 namespace Korvo_Project {
 
@@ -25,6 +26,7 @@ private:
     void ReleaseStick();
 
     const MatchLog& _log;
+    SteeringChoice _steering;
     std::uint64_t _frames = 0;
     bool _stickHeld = false;
     engine::Vector2 _stickAnchor{0.f, 0.f};

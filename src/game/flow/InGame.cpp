@@ -57,8 +57,8 @@ void InGame::Init(ChangeStateCallback changeState) {
     ShowInGameView();
     StartCountDown(data->PlayTimeSec);
     _stickMans.clear();
-    _stickMans.push_back(&_player->StickMan());
-    for (AI* ai : _aiController->AIPool()) _stickMans.push_back(&ai->StickMan());
+    _stickMans.push_back(_player->StickMan());
+    for (AI* ai : _aiController->AIPool()) _stickMans.push_back(ai->StickMan());
     _sortRankCo = _ownerMono.StartRoutine(Co_StartSortRank());
 }
 
@@ -81,7 +81,7 @@ void InGame::BuildFighters(const BellanceData& data) {
     _player = ObjectUtility::LoadAndInstantiate<Player>("Character/Player", parent);
     _player->Init(data, [this] { OnPlayerLevelUp(); }, [this] { OnPlayerDead(); }, [this] { OnPlayerKill(); },
                   _effectController->AsCallback());
-    CollisionManager::Instance().RegistAllStickManCollider(_player->StickMan());
+    CollisionManager::Instance().RegistAllStickManCollider(*_player->StickMan());
     _aiController = std::make_unique<AIController>();
     MeatController* meat = _meatController.get();
     _aiController->Init(
@@ -91,8 +91,8 @@ void InGame::BuildFighters(const BellanceData& data) {
 }
 
 void InGame::Update() {
-    _player->StickMan().SetRotation(_inGameView->StickDir());
-    _player->StickMan().SetPosition();
+    _player->StickMan()->SetRotation(_inGameView->StickDir());
+    _player->StickMan()->SetPosition();
     _camera->OnUpdate(_player->GetTransform());
     if (engine::Input::GetKeyDown(engine::KeyCode::T)) _itemController->DropTank(*_player);
 }
@@ -154,12 +154,12 @@ void InGame::RankFighters() {
 }
 
 void InGame::SetPause(bool isPause) {
-    _player->StickMan().SetPause(isPause);
+    _player->StickMan()->SetPause(isPause);
     _aiController->SetPause(isPause);
 }
 
 void InGame::OnPlayerLevelUp() {
-    _camera->ChangeSize(_player->StickMan().Level(), [this] {
+    _camera->ChangeSize(_player->StickMan()->Level(), [this] {
         const engine::Transform& player = _player->GetTransform();
         _effectController->SpawnEffect(EEffectType::CamSizeUp, player.Position(), player.LossyScale().x * 1.5f);
     });
@@ -202,7 +202,7 @@ void InGame::ShowRewardView() {
 
 void InGame::TraceResult(const char* screen) const {
     if (!Trace::Enabled()) return;
-    const StickMan& fighter = _player->StickMan();
+    const StickMan& fighter = *_player->StickMan();
     Trace::Event("result")
         .Add("screen", screen)
         .Add("level", fighter.Level())
@@ -211,7 +211,7 @@ void InGame::TraceResult(const char* screen) const {
 }
 
 void InGame::LeaveMatch() {
-    const int level = _player->StickMan().Level();
+    const int level = _player->StickMan()->Level();
     const int before = UserDataMaanger::BestScore();
     if (level > before) {
         UserDataMaanger::SetBestScore(level);

@@ -1,0 +1,105 @@
+#include "game/demo/SteeringChoice.h"
+
+#include <glm/gtx/norm.hpp>
+#include <glm/gtx/rotate_vector.hpp>
+#include <limits>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Random.h"
+#include "game/arena/Field.h"
+#include "game/arena/Meat.h"
+#include "game/fighters/Player.h"
+#include "game/fighters/StickMan.h"
+#include "game/fighters/Weapon.h"
+
+namespace Korvo_Project {
+namespace {
+
+constexpr std::uint64_t kFramesBetweenLooks = 10;
+constexpr std::uint64_t kFramesBetweenWobbles = 30;
+constexpr float kWallMargin = 3.f;
+// A weapon is worth a few more steps than a piece of meat.
+constexpr float kWeaponDistanceFactor = 0.7f;
+
+engine::Vector2 Flat(const engine::Vector3& v) { return {v.x, v.z}; }
+
+engine::Vector2 Normalised(engine::Vector2 v) {
+    const float length = glm::length(v);
+    return length > 1e-5f ? v / length : engine::Vector2(0.f, 0.f);
+}
+
+}  // namespace
+
+SteeringChoice::SteeringChoice() : _random(static_cast<std::uint32_t>(engine::Random::FreshSeed())) {}
+
+engine::Vector2 SteeringChoice::Direction() {
+    ++_frames;
+    if (!_player || !_field) FindArena();
+    Player* player = _player.Get();
+    if (!player || !player->StickMan()) return {0.f, 0.f};
+    const engine::Vector3 position = player->GetTransform().Position();
+    if (_frames % kFramesBetweenLooks == 0 || !_target) ChooseTarget(position);
+    engine::Vector2 direction = _target ? Normalised(Flat(_target->GetTransform().Position() - position)) : _wander;
+    direction = Normalised(direction + AwayFromWalls(position) * 2.f);
+    if (direction == engine::Vector2(0.f, 0.f)) direction = _wander;
+    return Wobble(direction);
+}
+
+void SteeringChoice::FindArena() {
+    engine::GameObject* flow = engine::Scene::Active().Find("GameFlowManager");
+    if (!flow) return;
+    _player = flow->GetComponentInChildren<Player>();
+    _field = flow->GetComponentInChildren<Field>();
+}
+
+void SteeringChoice::ChooseTarget(const engine::Vector3& position) {
+    _target = {};
+    float best = std::numeric_limits<float>::max();
+    const auto consider = [&](engine::GameObject& candidate, float factor) {
+        const float distance = glm::length(Flat(candidate.GetTransform().Position() - position)) * factor;
+        if (distance < best) {
+            best = distance;
+            _target = &candidate;
+        }
+    };
+    if (engine::GameObject* flow = engine::Scene::Active().Find("GameFlowManager")) {
+        std::vector<Meat*> meats;
+        flow->GetComponentsInChildren(meats);
+        for (Meat* meat : meats) consider(meat->GetGameObject(), 1.f);
+    }
+    if (engine::GameObject* drops = engine::Scene::Active().Find("Drop Weapons")) {
+        std::vector<Weapon*> weapons;
+        drops->GetComponentsInChildren(weapons);
+        for (Weapon* weapon : weapons) {
+            if (!weapon->IsEquiped()) consider(weapon->GetGameObject(), kWeaponDistanceFactor);
+        }
+    }
+    if (!_target) {
+        const float angle = std::uniform_real_distribution<float>(0.f, 6.2831853f)(_random);
+        _wander = {std::sin(angle), std::cos(angle)};
+    }
+}
+
+engine::Vector2 SteeringChoice::AwayFromWalls(const engine::Vector3& position) const {
+    const Field* field = _field.Get();
+    if (!field) return {0.f, 0.f};
+    const engine::Vector2 low = field->MinCorner();
+    const engine::Vector2 high = field->MaxCorner();
+    const auto push = [](float value, float min, float max) {
+        if (value < min + kWallMargin) return (min + kWallMargin - value) / kWallMargin;
+        if (value > max - kWallMargin) return -(value - (max - kWallMargin)) / kWallMargin;
+        return 0.f;
+    };
+    return {push(position.x, low.x, high.x), push(position.z, low.y, high.y)};
+}
+
+engine::Vector2 SteeringChoice::Wobble(engine::Vector2 direction) {
+    if (_frames % kFramesBetweenWobbles == 0) {
+        _wobbleDegrees = std::uniform_real_distribution<float>(-20.f, 20.f)(_random);
+    }
+    return glm::rotate(direction, glm::radians(_wobbleDegrees));
+}
+
+}  // namespace Korvo_Project

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class GameObject;
+}  // namespace engine
+
+namespace Korvo_Project {
+
+class Field;
+class Player;
+
+// Where the autopilot pushes the joystick: toward the nearest meat or
+// landed weapon, away from the walls, with a little wobble so that no two
+// matches play alike. Reads the scene as a player reads the screen.
+class SteeringChoice {
+public:
+    SteeringChoice();
+
+    // A joystick direction (x right, y up, length 1), or zero when there is
+    // no player to steer.
+    engine::Vector2 Direction();
+
+private:
+    void FindArena();
+    void ChooseTarget(const engine::Vector3& position);
+    engine::Vector2 AwayFromWalls(const engine::Vector3& position) const;
+    engine::Vector2 Wobble(engine::Vector2 direction);
+
+    std::mt19937 _random;
+    std::uint64_t _frames = 0;
+    engine::Ref<Player> _player;
+    engine::Ref<Field> _field;
+    engine::Ref<engine::GameObject> _target;
+    engine::Vector2 _wander{0.f, 1.f};
+    float _wobbleDegrees = 0.f;
+};
+
+}  // namespace Korvo_Project
