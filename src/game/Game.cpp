@@ -7,6 +7,7 @@
 #include "game/arena/EffectBurst.h"
 #include "game/arena/Field.h"
 #include "game/arena/MainCamera.h"
+#include "game/arena/Meat.h"
 #include "game/arena/RandomBox.h"
 #include "game/arena/BellanceData.h"
 #include "game/fighters/Weapon.h"
@@ -32,6 +33,7 @@ void Game::RegisterTypes() {
     TypeRegistry::RegisterComponent<EffectBurst>("EffectBurst");
     TypeRegistry::RegisterComponent<MainCamera>("MainCamera");
     TypeRegistry::RegisterComponent<RandomBox>("RandomBox");
+    TypeRegistry::RegisterComponent<Meat>("Meat");
 }
 
 void Game::Register() {
