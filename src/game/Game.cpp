@@ -12,6 +12,9 @@
 #include "game/arena/BellanceData.h"
 #include "game/fighters/Weapon.h"
 #include "game/fighters/StickMan.h"
+#include "game/fighters/StickManPanel.h"
+#include "game/fighters/Player.h"
+#include "game/fighters/AI.h"
 
 namespace Korvo_Project {
 namespace {
@@ -30,6 +33,9 @@ void Game::RegisterTypes() {
     TypeRegistry::RegisterComponent<Weapon>("Weapon");
     TypeRegistry::RegisterComponent<StickMan>("StickMan");
     StickMan::RegisterAnimationEvents();
+    TypeRegistry::RegisterComponent<StickManPanel>("StickManPanel");
+    TypeRegistry::RegisterComponent<Player>("Player");
+    TypeRegistry::RegisterComponent<AI>("AI");
     TypeRegistry::RegisterComponent<EffectBurst>("EffectBurst");
     TypeRegistry::RegisterComponent<MainCamera>("MainCamera");
     TypeRegistry::RegisterComponent<RandomBox>("RandomBox");

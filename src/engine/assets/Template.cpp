@@ -93,7 +93,9 @@ private:
         ReadPlacement(json, root, context);
         const std::string path = isRoot ? std::string() : JoinPath(prefix, root.name);
         for (const auto& inner : embedded.paths) {
-            scope.paths.push_back({JoinPath(path, inner.path), inner.index + embedded.base - scope.base});
+            // The embedded root answers to the embedding object's own path.
+            const std::string innerPath = inner.path.empty() ? path : JoinPath(path, inner.path);
+            scope.paths.push_back({innerPath, inner.index + embedded.base - scope.base});
         }
     }
 

@@ -158,11 +158,14 @@ void App::Loop() {
             _events.Poll();
             continue;
         }
+        if (_driver) _driver->BeforeFrame();
         engine.Frame(_clock->NextDelta());
+        if (_driver) _driver->AfterFrame();
         ++frame;
         FinishFrame(frame);
         if (!_headless && Input::GetKeyDown(KeyCode::Escape)) _quit = true;
         if (_options.frames && frame >= *_options.frames) break;
+        if (_driver && _driver->Finished()) break;
     }
 }
 

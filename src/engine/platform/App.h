@@ -28,6 +28,17 @@ struct AppOptions {
     std::filesystem::path executableDir;
 };
 
+// Runs around each frame of the app's loop: whatever plays instead of a
+// person (a demo's autopilot) and whatever watches the run (frame timing).
+class FrameDriver {
+public:
+    virtual ~FrameDriver() = default;
+    virtual void BeforeFrame() {}
+    virtual void AfterFrame() {}
+    // Asked after every frame; true ends the run cleanly.
+    virtual bool Finished() const { return false; }
+};
+
 // The process around the engine: a window with a GL ES context, or a
 // headless run at exactly 1/60 s a frame as fast as the CPU goes; the frame
 // loop, pausing in the background, screenshots, and a tidy shutdown. The
@@ -42,6 +53,8 @@ public:
 
     // Whether an X or Wayland display is there to open a window on.
     static bool HasDisplay();
+    // The driver outlives the run; none by default.
+    void SetDriver(FrameDriver* driver) { _driver = driver; }
 
     void OnQuitRequested() override { _quit = true; }
     void OnResized() override;
@@ -69,6 +82,7 @@ private:
     std::unique_ptr<GlWindow> _window;
     std::unique_ptr<GlBackend> _backend;
     std::unique_ptr<FrameClock> _clock;
+    FrameDriver* _driver = nullptr;
     SdlEventSource _events{this};
     double _nextFrameTime = 0.0;
 };

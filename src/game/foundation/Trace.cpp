@@ -32,8 +32,10 @@ Trace::Line::Line(std::string_view event) {
 }
 
 Trace::Line::~Line() {
+    _text += '}';
+    if (_listener) _listener->OnTraceLine(_text);
     if (!_file) return;
-    _text += "}\n";
+    _text += '\n';
     std::fwrite(_text.data(), 1, _text.size(), _file);
 }
 

@@ -10,15 +10,25 @@ namespace Korvo_Project {
 
 // The designers' event trace: one JSON object per line, in the order things
 // happen, each with "frame", "t" (seconds of game clock since the current
-// match began; 0 outside a match) and "ev". Off unless a file was opened;
-// callers test Enabled() first so that a run without a trace builds nothing.
-// Writing a line reads the clock and nothing else: tracing never changes a run.
+// match began; 0 outside a match) and "ev". Off unless a file was opened or
+// a listener follows it; callers test Enabled() first so that a run without
+// a trace builds nothing. Writing a line reads the clock and nothing else:
+// tracing never changes a run.
 class Trace {
 public:
-    static bool Enabled() { return _file != nullptr; }
+    // Follows the trace in-process (the headless runner reads the match's
+    // outcome from it). Gets each finished line, without its newline.
+    class Listener {
+    public:
+        virtual ~Listener() = default;
+        virtual void OnTraceLine(std::string_view line) = 0;
+    };
+
+    static bool Enabled() { return _file != nullptr || _listener != nullptr; }
     // Returns false when the file cannot be created.
     static bool Open(const std::filesystem::path& path);
     static void Close();
+    static void SetListener(Listener* listener) { _listener = listener; }
 
     static void BeginMatch();
     static void EndMatch();
@@ -61,6 +71,7 @@ public:
 
 private:
     static inline std::FILE* _file = nullptr;
+    static inline Listener* _listener = nullptr;
     static inline bool _inMatch = false;
     static inline double _matchStart = 0.0;
 };

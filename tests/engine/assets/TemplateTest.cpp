@@ -187,4 +187,15 @@ TEST(ContentRootTest, ResourcePathsNeverLeaveTheContentFolder) {
     }
 }
 
+
+TEST_F(TemplateTest, AnEmbeddedTemplatesRootIsNamedByTheEmbeddingObjectsPath) {
+    TestMover* rack = engine::AssetStore::Instantiate(engine::AssetStore::Load<TestMover>("Test/Rack"), nullptr);
+    ASSERT_NE(rack, nullptr);
+    engine::Transform* hat = rack->GetTransform().Find("Hat");
+    ASSERT_NE(hat, nullptr);
+    EXPECT_EQ(rack->body, &hat->GetGameObject());
+    EXPECT_EQ(rack->armMover, hat->GetGameObject().GetComponent<TestMover>());
+    EXPECT_EQ(rack->arm, hat->Find("Tip"));
+}
+
 }  // namespace

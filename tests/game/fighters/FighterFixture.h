@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,32 @@ protected:
     static engine::Transform& Owner(StickMan& stickMan) { return *stickMan.GetTransform().Parent(); }
     static float Param(StickMan& stickMan, int id) {
         return stickMan.GetGameObject().GetComponent<engine::Animator>()->GetFloat(id);
+    }
+
+    // The stretches of frames in which a fighter's heading changed (turns)
+    // and those between them (pauses), over `frames` frames of 1/60 s.
+    struct TurnStretches {
+        std::vector<int> turns, pauses;
+    };
+    TurnStretches WatchTurns(StickMan& stickMan, int frames, bool turningAtStart = true) {
+        TurnStretches stretches;
+        engine::Quaternion last = stickMan.GetTransform().Rotation();
+        int run = 0;
+        bool turning = turningAtStart;
+        for (int frame = 0; frame < frames; ++frame) {
+            Step();
+            const engine::Quaternion now = stickMan.GetTransform().Rotation();
+            const bool changed = std::abs(glm::dot(now, last)) < 1.f - 1e-7f;
+            last = now;
+            if (changed == turning) {
+                ++run;
+                continue;
+            }
+            (turning ? stretches.turns : stretches.pauses).push_back(run);
+            turning = changed;
+            run = 1;
+        }
+        return stretches;
     }
 
     Korvo_Project::BellanceData data;

@@ -61,4 +61,26 @@ TEST_F(TraceTest, WithoutAFileNothingIsWritten) {
     EXPECT_FALSE(Trace::Enabled());
 }
 
+struct Collector final : Trace::Listener {
+    void OnTraceLine(std::string_view line) override { lines.emplace_back(line); }
+    std::vector<std::string> lines;
+};
+
+TEST_F(TraceTest, AListenerGetsTheSameLinesWithOrWithoutAFile) {
+    Collector collector;
+    Trace::SetListener(&collector);
+    EXPECT_TRUE(Trace::Enabled());
+    Trace::Event("state").Add("name", "Lobby");
+    path = TempDir() / "trace.jsonl";
+    ASSERT_TRUE(Trace::Open(path));
+    Trace::Event("kill").Add("count", 1);
+    Trace::SetListener(nullptr);
+
+    ASSERT_EQ(collector.lines.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(collector.lines[0])["name"], "Lobby");
+    const std::vector<nlohmann::json> written = ReadLines();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0], nlohmann::json::parse(collector.lines[1]));
+}
+
 }  // namespace

@@ -1,0 +1,60 @@
+#include "game/fighters/StickManPanel.h"
+
+#include <fmt/format.h>
+
+#include "engine/assets/TypeRegistry.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextLabel.h"
+
+namespace Korvo_Project {
+
+void StickManPanel::DescribeFields(engine::Fields<StickManPanel>& fields) {
+    fields.Add("SLD_HPBar", &StickManPanel::SLD_HPBar)
+        .Add("TMP_Name", &StickManPanel::TMP_Name)
+        .Add("TMP_Level", &StickManPanel::TMP_Level);
+}
+
+void StickManPanel::Init(int lifeCount, int level, const std::string& name) {
+    InitTween();
+    ResetHPBar(lifeCount);
+    SetNameText(name);
+    SetLevelText(level, false);
+}
+
+void StickManPanel::InitTween() {
+    engine::Transform* label = &TMP_Level->GetTransform();
+    // Kept (paused) between bounces so every level-up replays the same tween.
+    _levelUpTween = engine::Tweens::Scale(*label, BOUNCE_SCALE, BOUNCE_HALF_SECONDS)
+                        .SetAutoKill(false)
+                        .OnStart([label] { label->SetLocalScale(engine::Vector3(1.f)); })
+                        .SetLoops(2, engine::LoopType::Yoyo)
+                        .SetEase(engine::Ease::Linear)
+                        .Pause();
+}
+
+void StickManPanel::ResetHPBar(int lifeCount) {
+    SLD_HPBar->SetMaxValue(static_cast<float>(lifeCount));
+    SLD_HPBar->SetValue(SLD_HPBar->MaxValue());
+    if (lifeCount == 1) SLD_HPBar->GetGameObject().SetActive(false);
+}
+
+void StickManPanel::SetNameText(const std::string& name) { TMP_Name->SetText(name); }
+
+void StickManPanel::CutHPBar(float damage) { SLD_HPBar->SetValue(SLD_HPBar->Value() - damage); }
+
+void StickManPanel::SetLevelText(int level, bool isBounce) {
+    TMP_Level->SetText(fmt::format("Lv.{0}", level));
+    if (isBounce) _levelUpTween.Restart();
+}
+
+void StickManPanel::Respawn(int lifeCount) { ResetHPBar(lifeCount); }
+
+void StickManPanel::Release() {
+    _levelUpTween.Pause();
+    _levelUpTween.Kill();
+    _levelUpTween = {};
+}
+
+}  // namespace Korvo_Project

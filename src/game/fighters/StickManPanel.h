@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+class Slider;
+class TextLabel;
+template <class T>
+class Fields;
+}  // namespace engine
+
+namespace Korvo_Project {
+
+// The small panel floating over a fighter: life bar, name and level. It
+// shows what its controller tells it; the player's level label bounces.
+class StickManPanel final : public engine::Component {
+public:
+    static void DescribeFields(engine::Fields<StickManPanel>& fields);
+
+    void Init(int lifeCount, int level, const std::string& name);
+    void Release();
+    void Respawn(int lifeCount);
+    void CutHPBar(float damage);
+    void SetLevelText(int level, bool isBounce);
+
+private:
+    static constexpr float BOUNCE_SCALE = 1.2f;
+    static constexpr float BOUNCE_HALF_SECONDS = 0.07f;
+
+    void InitTween();
+    // A fighter with a single life shows no bar.
+    void ResetHPBar(int lifeCount);
+    void SetNameText(const std::string& name);
+
+    engine::Slider* SLD_HPBar = nullptr;
+    engine::TextLabel* TMP_Name = nullptr;
+    engine::TextLabel* TMP_Level = nullptr;
+    engine::Tween _levelUpTween;
+};
+
+}  // namespace Korvo_Project
