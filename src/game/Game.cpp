@@ -13,6 +13,7 @@
 #include "game/screens/ResultRewardView.h"
 #include "game/screens/UIAutoRotate.h"
 #include "game/arena/MainCamera.h"
+#include "game/arena/Meat.h"
 #include "game/arena/RandomBox.h"
 #include "game/arena/BellanceData.h"
 #include "game/fighters/Weapon.h"
@@ -63,6 +64,13 @@ void Game::RegisterTypes() {
     TypeRegistry::RegisterComponent<ResultRewardView>("ResultRewardView");
     TypeRegistry::RegisterComponent<InGameRankCard>("InGameRankCard");
     TypeRegistry::RegisterComponent<InGameView>("InGameView");
+    TypeRegistry::RegisterComponent<StickManPanel>("StickManPanel");
+    TypeRegistry::RegisterComponent<Player>("Player");
+    TypeRegistry::RegisterComponent<AI>("AI");
+    TypeRegistry::RegisterComponent<EffectBurst>("EffectBurst");
+    TypeRegistry::RegisterComponent<MainCamera>("MainCamera");
+    TypeRegistry::RegisterComponent<RandomBox>("RandomBox");
+    TypeRegistry::RegisterComponent<Meat>("Meat");
 }
 
 void Game::Register() {

@@ -26,10 +26,14 @@ void EffectBurst::DescribeFields(engine::Fields<EffectBurst>& fields) {
         .Add("_fadeTime", &EffectBurst::_fadeTime);
 }
 
-void EffectBurst::OnEnable() { Play(); }
+void EffectBurst::OnEnable() {
+    Play();
+}
 
 // A burst cut short by its pool must not finish later on a fresh hand-out.
-void EffectBurst::OnDisable() { engine::Tweens::Kill(GetGameObject()); }
+void EffectBurst::OnDisable() {
+    engine::Tweens::Kill(GetGameObject());
+}
 
 void EffectBurst::Play() {
     engine::Tweens::Kill(GetGameObject());
@@ -39,10 +43,13 @@ void EffectBurst::Play() {
     if (!_renderer) return;
     SetAlpha(_startAlpha);
     engine::Tweens::Float(
-        *this, [this] { return _renderer->GetColor().a; }, [this](float alpha) { SetAlpha(alpha); }, 0.f, _fadeTime)
+        *this, [this] { return _renderer->GetColor().a; }, [this](float alpha) { SetAlpha(alpha); }, 0.f,
+        _fadeTime)
         .SetDelay(_fadeDelay);
 }
 
-void EffectBurst::SetAlpha(float alpha) { _renderer->SetColor(_renderer->GetColor().WithAlpha(alpha)); }
+void EffectBurst::SetAlpha(float alpha) {
+    _renderer->SetColor(_renderer->GetColor().WithAlpha(alpha));
+}
 
 }  // namespace Korvo_Project

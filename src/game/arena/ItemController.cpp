@@ -28,7 +28,8 @@ void ItemController::Init(const BellanceData& data, engine::Component& ownerMono
     _dropWeaponParent = engine::GameObject::Create(DROP_WEAPONS_NAME);
     _getRandomWeapons = [&data] { return data.GetRandomBoxWeaponObjects(); };
     _getRandomSpawnPoint = std::move(getRandomSpawnPoint);
-    _randomBoxPool = std::make_unique<ObjectPool<RandomBox>>(POOL_SIZE, "InGame/RandomBox", &ownerMono.GetTransform());
+    _randomBoxPool =
+        std::make_unique<ObjectPool<RandomBox>>(POOL_SIZE, "InGame/RandomBox", &ownerMono.GetTransform());
     _boxSpawnCo = ownerMono.StartRoutine(Co_SpawnBox(&ownerMono, data.RandomBoxSpawnInterval));
 }
 
@@ -55,7 +56,8 @@ engine::Routine ItemController::Co_SpawnBox(engine::Component* ownerMono, float 
 
 void ItemController::SpawnBox(engine::Component& coOwner, engine::Vector3 spawnPos) {
     RandomBox* box = _randomBoxPool->Get();
-    box->RegistSpawnItemCallback([this, owner = &coOwner](engine::Vector3 position) { SpawnWeapons(*owner, position); });
+    box->RegistSpawnItemCallback(
+        [this, owner = &coOwner](engine::Vector3 position) { SpawnWeapons(*owner, position); });
     const float yaw = MathUtility::GetRandomRange(0.f, 360.f);
     box->GetTransform().SetPositionAndRotation(spawnPos, engine::Rotation::Euler(0.f, yaw, 0.f));
     box->GetTransform().SetLocalScale(engine::Vector3(MathUtility::GetRandomRange(1.5f, 2.5f)));
@@ -90,14 +92,17 @@ engine::Routine ItemController::Co_SpawnWeapons(engine::Ref<Weapon> weapon, engi
     float timer = 0.f;
     const float duration = MathUtility::GetRandomRange(0.5f, 1.f);
     const float spinSpeed = MathUtility::GetRandomRange(180.f, 360.f);
-    const engine::Vector3 middle = MathUtility::GetRandomPositionAround(start, FLIGHT_PEAK_HEIGHT, FLIGHT_PEAK_SPREAD);
+    const engine::Vector3 middle =
+        MathUtility::GetRandomPositionAround(start, FLIGHT_PEAK_HEIGHT, FLIGHT_PEAK_SPREAD);
     const engine::Vector3 end = MathUtility::GetRandomPositionAround(start, 0.f, LANDING_SPREAD);
 
     while (timer < duration) {
         if (!weapon) co_return;
         timer += engine::Time::DeltaTime();
-        const engine::Vector3 point = MathUtility::GetQuadraticBezierPoint(start, middle, end, timer / duration);
-        const engine::Quaternion spin = engine::Rotation::AngleAxis(spinSpeed * timer, engine::Vector3(0, 1, 0));
+        const engine::Vector3 point =
+            MathUtility::GetQuadraticBezierPoint(start, middle, end, timer / duration);
+        const engine::Quaternion spin =
+            engine::Rotation::AngleAxis(spinSpeed * timer, engine::Vector3(0, 1, 0));
         weapon->GetTransform().SetPositionAndRotation(point, engine::Rotation::Multiply(turn, spin));
         co_await engine::WaitForNextFrame();
     }

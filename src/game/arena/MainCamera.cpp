@@ -17,7 +17,8 @@ constexpr float FOLLOW_SPEED = 15.f;
 }  // namespace
 
 void MainCamera::DescribeFields(engine::Fields<MainCamera>& fields) {
-    fields.Add("_mainCamera", &MainCamera::_mainCamera).Add("_changeSizeCurve", &MainCamera::_changeSizeCurve);
+    fields.Add("_mainCamera", &MainCamera::_mainCamera)
+        .Add("_changeSizeCurve", &MainCamera::_changeSizeCurve);
 }
 
 void MainCamera::Init(const BellanceData& data) {
@@ -25,12 +26,14 @@ void MainCamera::Init(const BellanceData& data) {
     _followSpeed = FOLLOW_SPEED;
     _cameraSizeUpLevels.clear();
     // A level listed twice keeps its first size (the tuning data refuses that on load anyway).
-    for (const CameraSizeUp& step : data.CameraSizeUpDatas) _cameraSizeUpLevels.emplace(step.Level, step.Size);
+    for (const CameraSizeUp& step : data.CameraSizeUpDatas)
+        _cameraSizeUpLevels.emplace(step.Level, step.Size);
 }
 
 void MainCamera::SetLobby() {
     _mainCamera->SetOrthographicSize(LOBBY_START_SIZE);
-    engine::Tweens::OrthographicSize(*_mainCamera, LOBBY_END_SIZE, LOBBY_ZOOM_SECONDS).SetEase(engine::Ease::OutCirc);
+    engine::Tweens::OrthographicSize(*_mainCamera, LOBBY_END_SIZE, LOBBY_ZOOM_SECONDS)
+        .SetEase(engine::Ease::OutCirc);
 }
 
 void MainCamera::OnUpdate(const engine::Transform& target) {

@@ -25,11 +25,17 @@ void RandomBox::OnGet() {
     GetGameObject().SetActive(true);
 }
 
-void RandomBox::OnReturn() { GetGameObject().SetActive(false); }
+void RandomBox::OnReturn() {
+    GetGameObject().SetActive(false);
+}
 
-void RandomBox::RegistSpawnItemCallback(SpawnItem spawnItem) { _spawnItem = std::move(spawnItem); }
+void RandomBox::RegistSpawnItemCallback(SpawnItem spawnItem) {
+    _spawnItem = std::move(spawnItem);
+}
 
-bool RandomBox::IsOpen() const { return !_collider->Enabled(); }
+bool RandomBox::IsOpen() const {
+    return !_collider->Enabled();
+}
 
 void RandomBox::OnTriggerEnter(engine::Collider& other) {
     if (other.GetGameObject().Layer() == ObjectLayer::Weapon()) StartRoutine(Co_ReturnSequence());

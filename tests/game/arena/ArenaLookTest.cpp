@@ -39,7 +39,8 @@ protected:
         const char* dir = std::getenv("KORVO_SCREENSHOT_DIR");
         if (!dir) GTEST_SKIP() << "pictures are taken by the windowed test";
         _shots = dir;
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
         if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
         std::string error;
         _window = engine::GlWindow::Open({kWidth, kHeight, false, "ArenaLook"}, error);
@@ -50,8 +51,10 @@ protected:
         engine::RenderSystem::Get().SetBackend(_backend.get());
 
         owner = &engine::GameObject::Create("owner")->AddComponent<Owner>();
-        rig = ObjectUtility::LoadAndInstantiate<Korvo_Project::MainCamera>("InGame/MainCamera", &owner->GetTransform());
-        field = ObjectUtility::LoadAndInstantiate<Korvo_Project::Field>("InGame/Field", &owner->GetTransform());
+        rig = ObjectUtility::LoadAndInstantiate<Korvo_Project::MainCamera>("InGame/MainCamera",
+                                                                           &owner->GetTransform());
+        field =
+            ObjectUtility::LoadAndInstantiate<Korvo_Project::Field>("InGame/Field", &owner->GetTransform());
         data = ObjectUtility::Load<Korvo_Project::BellanceData>("System/BellanceData");
         ASSERT_NE(data, nullptr);
         rig->Init(*data);

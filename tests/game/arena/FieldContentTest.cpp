@@ -33,7 +33,8 @@ class FieldContentTest : public testing_support::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        field = Korvo_Project::ObjectUtility::LoadAndInstantiate<Korvo_Project::Field>("InGame/Field", nullptr);
+        field =
+            Korvo_Project::ObjectUtility::LoadAndInstantiate<Korvo_Project::Field>("InGame/Field", nullptr);
         ASSERT_NE(field, nullptr);
         field->Init();
     }
@@ -64,8 +65,10 @@ TEST_F(FieldContentTest, TheArenaHasAFloorAndFourWallsOnTheWallLayer) {
     const auto walls = Walls();
     ASSERT_EQ(walls.size(), 4u);
     for (const engine::BoxCollider* wall : walls) {
-        EXPECT_EQ(wall->GetGameObject().Layer(), Korvo_Project::ObjectLayer::Wall()) << wall->GetGameObject().Name();
-        EXPECT_TRUE(engine::Layers::CanCollide(wall->GetGameObject().Layer(), engine::Layers::NameToLayer("StickMan")));
+        EXPECT_EQ(wall->GetGameObject().Layer(), Korvo_Project::ObjectLayer::Wall())
+            << wall->GetGameObject().Name();
+        EXPECT_TRUE(engine::Layers::CanCollide(wall->GetGameObject().Layer(),
+                                               engine::Layers::NameToLayer("StickMan")));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "TraceLines.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
@@ -13,7 +14,6 @@
 #include "game/fighters/Weapon.h"
 #include "game/foundation/ObjectUtility.h"
 #include "support/GameFixture.h"
-#include "TraceLines.h"
 
 namespace {
 
@@ -68,7 +68,8 @@ protected:
     }
     std::vector<Weapon*> Dropped() const {
         std::vector<Weapon*> weapons;
-        if (engine::GameObject* parent = controller.DropWeaponParent()) parent->GetComponentsInChildren(weapons);
+        if (engine::GameObject* parent = controller.DropWeaponParent())
+            parent->GetComponentsInChildren(weapons);
         return weapons;
     }
     static bool Takeable(const Weapon& weapon) {

@@ -13,7 +13,9 @@ namespace testing_support {
 // Opens the game's trace in a test's folder and reads back the lines of one event.
 class TraceLines {
 public:
-    explicit TraceLines(std::filesystem::path path) : _path(std::move(path)) { Korvo_Project::Trace::Open(_path); }
+    explicit TraceLines(std::filesystem::path path) : _path(std::move(path)) {
+        Korvo_Project::Trace::Open(_path);
+    }
     ~TraceLines() { Korvo_Project::Trace::Close(); }
     TraceLines(const TraceLines&) = delete;
     TraceLines& operator=(const TraceLines&) = delete;
