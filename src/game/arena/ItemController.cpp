@@ -1,10 +1,13 @@
 #include "game/arena/ItemController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/platform/Random.h"
 #include "engine/time/Time.h"
 #include "game/arena/BellanceData.h"
+#include "game/fighters/Player.h"
 #include "game/fighters/Weapon.h"
 #include "game/foundation/MathUtility.h"
+#include "game/foundation/ObjectUtility.h"
 #include "game/foundation/Trace.h"
 
 namespace Korvo_Project {
@@ -13,6 +16,9 @@ namespace {
 constexpr float FLIGHT_PEAK_HEIGHT = 15.f;
 constexpr float FLIGHT_PEAK_SPREAD = 2.f;
 constexpr float LANDING_SPREAD = 4.f;
+constexpr float TANK_DROP_SPREAD = 10.f;
+// Tipped past upright, so the tank lies on its side.
+constexpr float TANK_TIP_DEGREES = 95.f;
 
 engine::Quaternion RandomThrowTurn() {
     const float x = MathUtility::GetRandomRange(0.f, 45.f);
@@ -45,6 +51,19 @@ void ItemController::StopSpawnItem(engine::Component& ownerMono) {
     if (!_boxSpawnCo) return;
     ownerMono.StopRoutine(_boxSpawnCo);
     _boxSpawnCo = {};
+}
+
+void ItemController::DropTank(const Player& player) {
+    // Without a match's drop parent there is nowhere to lay it.
+    if (!_dropWeaponParent) return;
+    const engine::Vector3 p = player.GetTransform().Position();
+    const engine::Vector3 u = engine::Random::InsideUnitSphere();
+    const float yaw = MathUtility::GetRandomRange(0.f, 360.f);
+    Weapon* tank =
+        ObjectUtility::LoadAndInstantiate<Weapon>("Weapon/Tank01", &_dropWeaponParent->GetTransform());
+    tank->Init();
+    tank->GetTransform().SetPosition({p.x + TANK_DROP_SPREAD * u.x, 0.f, p.z + TANK_DROP_SPREAD * u.z});
+    tank->GetTransform().SetRotation(engine::Rotation::Euler(TANK_TIP_DEGREES, yaw, 0.f));
 }
 
 engine::Routine ItemController::Co_SpawnBox(engine::Component* ownerMono, float interval) {

@@ -18,6 +18,7 @@ class GameObject;
 namespace Korvo_Project {
 
 class BellanceData;
+class Player;
 class Weapon;
 
 // The match's weapon source: a random box at a random arena point every
@@ -34,6 +35,8 @@ public:
     // Destroys every box and every weapon still lying about (or in the air).
     void Release(engine::Component& ownerMono);
     void StopSpawnItem(engine::Component& ownerMono);
+    // Lays a tank on the floor within 10 units of the player, takeable at once.
+    void DropTank(const Player& player);
 
     engine::GameObject* DropWeaponParent() const { return _dropWeaponParent.Get(); }
     const ObjectPool<RandomBox>* Pool() const { return _randomBoxPool.get(); }

@@ -11,6 +11,9 @@
 #include "engine/time/Routine.h"
 #include "game/arena/BellanceData.h"
 #include "game/arena/ItemController.h"
+#include "game/fighters/FighterFixture.h"
+#include "game/fighters/Player.h"
+#include "game/fighters/StickMan.h"
 #include "game/fighters/Weapon.h"
 #include "game/foundation/ObjectUtility.h"
 #include "support/GameFixture.h"
@@ -21,25 +24,24 @@ using engine::Vector3;
 using Korvo_Project::ItemController;
 using Korvo_Project::ObjectUtility;
 using Korvo_Project::RandomBox;
-using Korvo_Project::Weapon;
 
 constexpr float kInterval = 2.f;
 constexpr float kPhysicsStep = engine::Time::kFixedDeltaTime;
 
-struct Owner : engine::Component {};
+struct RoutineOwner : engine::Component {};
 
-class ItemControllerTest : public testing_support::GameFixture {
+class ItemControllerTest : public fighters_test::FighterFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        owner = &engine::GameObject::Create("owner")->AddComponent<Owner>();
+        FighterFixture::SetUp();
+        owner = &engine::GameObject::Create("owner")->AddComponent<RoutineOwner>();
         data.RandomBoxSpawnInterval = kInterval;
         data.RandomBoxDropWeaponSize = 3;
         data.RandomBoxWeapons = {ObjectUtility::Load<Weapon>("Weapon/Sword01")};
     }
     void TearDown() override {
         if (initialised) controller.Release(*owner);
-        GameFixture::TearDown();
+        FighterFixture::TearDown();
     }
     void Init() {
         controller.Init(data, *owner, [this] { return spawnPoint; });
@@ -79,8 +81,7 @@ protected:
         return &box.GetTransform().Find(path)->GetGameObject();
     }
 
-    Owner* owner = nullptr;
-    Korvo_Project::BellanceData data;
+    RoutineOwner* owner = nullptr;
     ItemController controller;
     bool initialised = false;
     Vector3 spawnPoint{5, 0, -3};
@@ -221,6 +222,55 @@ TEST_F(ItemControllerTest, ReleaseMidFlightDestroysBoxesAndWeaponsAndEndsTheFlig
     // The flights ran on the owner, which lives on: they end by themselves.
     EXPECT_LT(engine::RoutineScheduler::Get().RunningCount(), routinesBefore);
     EXPECT_EQ(owner->GetTransform().ChildCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ItemControllerTest, ALandedWeaponGoesToTheFirstMouthThatTouchesIt) {
+    data.RandomBoxDropWeaponSize = 1;
+    Init();
+    FirstBox();
+    Swing(spawnPoint);
+    ASSERT_EQ(Dropped().size(), 1u);
+    Weapon& thrown = *Dropped().front();
+    StickMan& first = Spawn("Ann", spawnPoint + Vector3(0, 0, 30));
+    StickMan& second = Spawn("Bo", spawnPoint + Vector3(0, 0, 30));
+    Register(first);
+    Register(second);
+    RunFor(1.f);
+    ASSERT_TRUE(Takeable(thrown));
+    // A weapon lies flat on the floor, below the stick-man's mouth; bring both
+    // mouths down to the floor so that the two of them reach it together.
+    const Vector3 landed = thrown.GetTransform().Position();
+    for (StickMan* fighter : {&first, &second}) {
+        Owner(*fighter).SetPosition(landed + Vector3(0, 0, 3));
+        fighter->EatCollider()->GetTransform().SetPosition(landed + Vector3(0, 0.2f, 0));
+    }
+    Step(engine::Time::kFixedDeltaTime);
+    EXPECT_EQ(first.CurEquipWeapon(), &thrown) << "the first mouth takes it";
+    EXPECT_NE(second.CurEquipWeapon(), &thrown);
+    EXPECT_TRUE(Dropped().empty()) << "it no longer lies about";
+}
+
+TEST_F(ItemControllerTest, ATankLiesTippedOverNearThePlayerAndTakeableAtOnce) {
+    Korvo_Project::Player* player =
+        ObjectUtility::LoadAndInstantiate<Korvo_Project::Player>("Character/Player", nullptr);
+    player->GetTransform().SetPosition({6, 0, -2});
+    controller.DropTank(*player);  // before a match there is nowhere to lay it
+    Init();
+    for (int i = 0; i < 30; ++i) controller.DropTank(*player);
+    const auto tanks = Dropped();
+    ASSERT_EQ(tanks.size(), 30u);
+    for (const Weapon* tank : tanks) {
+        const engine::Transform& t = tank->GetTransform();
+        EXPECT_EQ(t.Position().y, 0.f);
+        EXPECT_LE(glm::length(t.Position() - Vector3(6, 0, -2)), 10.f);
+        // Its nose (+z) tips 95 degrees over, down through the vertical and a little past it.
+        EXPECT_NEAR(glm::degrees(std::acos(glm::dot(t.Forward(), Vector3(0, -1, 0)))), 5.f, 0.01f);
+        EXPECT_TRUE(Takeable(*tank));
+    }
 }
 
 }  // namespace
