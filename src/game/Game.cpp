@@ -16,6 +16,8 @@
 #include "game/screens/InGameView.h"
 #include "game/screens/LoadingView.h"
 #include "game/screens/LobbyView.h"
+#include "game/screens/ResultRankCard.h"
+#include "game/screens/ResultRankView.h"
 #include "game/screens/ResultRewardView.h"
 #include "game/screens/UIAutoRotate.h"
 
@@ -46,6 +48,8 @@ void Game::RegisterTypes() {
     TypeRegistry::RegisterComponent<ResultRewardView>("ResultRewardView");
     TypeRegistry::RegisterComponent<InGameRankCard>("InGameRankCard");
     TypeRegistry::RegisterComponent<InGameView>("InGameView");
+    TypeRegistry::RegisterComponent<ResultRankCard>("ResultRankCard");
+    TypeRegistry::RegisterComponent<ResultRankView>("ResultRankView");
 }
 
 void Game::Register() {
