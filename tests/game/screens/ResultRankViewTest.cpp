@@ -136,6 +136,19 @@ TEST_F(ResultRankViewTest, FewerFightersThanRowsLeaveTheSpareRowsOff) {
     EXPECT_EQ(View().KilledLabel().Text(), "KILLED 1");
 }
 
+TEST_F(ResultRankViewTest, ATopThreeRankWithoutAMedalKeepsItsPlateInsteadOfAnEmptyMedal) {
+    // A board of two rows would put a third-placed player on its last row
+    // with no medal to show.
+    _fighters.Fill(4, 2);
+    ResultRankCard& row = *View().Cards().at(1);
+    row.SetCard(3, _fighters.At(2), View().PlayerCardBG(), nullptr);
+    EXPECT_FALSE(IsOn(row.Medal()));
+    EXPECT_TRUE(IsOn(row.RankBackground()));
+    EXPECT_EQ(Reads(row), "3 player " + std::to_string(_fighters.At(2).Level()));
+    EXPECT_EQ(View().MedalFor(3), nullptr);
+    EXPECT_EQ(View().MedalFor(40), nullptr);
+}
+
 TEST_F(ResultRankViewTest, HaloThenBoardThenButtonPopInHalfASecondEach) {
     Show(6, 0);
     const engine::Component& halo = View().Halo();
