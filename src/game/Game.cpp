@@ -26,6 +26,8 @@
 #include "game/screens/InGameView.h"
 #include "game/screens/LoadingView.h"
 #include "game/screens/LobbyView.h"
+#include "game/screens/ResultRankCard.h"
+#include "game/screens/ResultRankView.h"
 #include "game/screens/ResultRewardView.h"
 #include "game/screens/UIAutoRotate.h"
 
@@ -71,6 +73,8 @@ void Game::RegisterTypes() {
     TypeRegistry::RegisterComponent<MainCamera>("MainCamera");
     TypeRegistry::RegisterComponent<RandomBox>("RandomBox");
     TypeRegistry::RegisterComponent<Meat>("Meat");
+    TypeRegistry::RegisterComponent<ResultRankCard>("ResultRankCard");
+    TypeRegistry::RegisterComponent<ResultRankView>("ResultRankView");
 }
 
 void Game::Register() {

@@ -74,10 +74,10 @@ TEST_F(InGameViewTest, KillsReadAsTimesTheCountAndShowStartsThemAtZero) {
 }
 
 TEST_F(InGameViewTest, PlayerInTheTopThreeIsShownInItsCardAndThePlayerCardIsOff) {
-    _fighters.Add("Rex", 6);
-    _fighters.Add("player", 5, true);
-    _fighters.Add("Juno", 3);
-    _fighters.Add("Bolt", 2);
+    _fighters.AddBot("Rex", 6);
+    _fighters.AddPlayer(5);
+    _fighters.AddBot("Juno", 3);
+    _fighters.AddBot("Bolt", 2);
     View().SetRankCardPanel(_fighters.List());
 
     EXPECT_EQ(Reads(Card(0)), "1st Rex | Lv 6");
@@ -106,9 +106,9 @@ TEST_F(InGameViewTest, PlayerBelowTheTopThreeGetsItsOwnCardUntilItClimbsBackIn) 
     EXPECT_EQ(View().PlayerRankCard().Frame().GetColor(), View().PlayerCardColor());
 
     screens_test::ScreenFighters climbed;
-    climbed.Add("player", 9, true);
-    climbed.Add("Rex", 8);
-    climbed.Add("Juno", 7);
+    climbed.AddPlayer(9);
+    climbed.AddBot("Rex", 8);
+    climbed.AddBot("Juno", 7);
     View().SetRankCardPanel(climbed.List());
     EXPECT_FALSE(IsOn(View().PlayerRankCard()));
     EXPECT_EQ(Reads(Card(0)), "1st player | Lv 9");
@@ -130,8 +130,8 @@ TEST_F(InGameViewTest, PlayerCardRanksPastTenKeepTheThSuffix) {
 }
 
 TEST_F(InGameViewTest, FewerFightersThanTopCardsLeaveTheSpareCardsOff) {
-    _fighters.Add("player", 3, true);
-    _fighters.Add("Rex", 2);
+    _fighters.AddPlayer(3);
+    _fighters.AddBot("Rex", 2);
     View().SetRankCardPanel(_fighters.List());
     EXPECT_TRUE(IsOn(Card(0)));
     EXPECT_TRUE(IsOn(Card(1)));
@@ -140,7 +140,7 @@ TEST_F(InGameViewTest, FewerFightersThanTopCardsLeaveTheSpareCardsOff) {
     EXPECT_FALSE(IsOn(View().PlayerRankCard()));
 
     screens_test::ScreenFighters alone;
-    alone.Add("player", 4, true);
+    alone.AddPlayer(4);
     View().SetRankCardPanel(alone.List());
     EXPECT_TRUE(IsOn(Card(0)));
     EXPECT_FALSE(IsOn(Card(1)));

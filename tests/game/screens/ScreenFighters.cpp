@@ -2,26 +2,47 @@
 
 #include <stdexcept>
 
-#include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "game/arena/BellanceData.h"
+#include "game/foundation/ObjectUtility.h"
 
 namespace screens_test {
 
+using Korvo_Project::ObjectUtility;
 using Korvo_Project::StickMan;
 
-StickMan& ScreenFighters::Add(const std::string& name, int level, bool isPlayer) {
-    const auto* data = engine::AssetStore::Load<Korvo_Project::BellanceData>("System/BellanceData");
-    const auto* rig = engine::AssetStore::Load<StickMan>("Character/StickMan");
-    if (!data || !rig) throw std::runtime_error("the fighter content did not load");
-    engine::GameObject* owner = engine::GameObject::Create(name);
-    StickMan& stickMan = *engine::AssetStore::Instantiate(rig, &owner->GetTransform());
-    stickMan.Init(owner->GetTransform(), *data, nullptr, nullptr, nullptr, nullptr, isPlayer);
-    stickMan.GetGameObject().SetName(name);
+namespace {
+
+const Korvo_Project::BellanceData& Data() {
+    const auto* data = ObjectUtility::Load<Korvo_Project::BellanceData>("System/BellanceData");
+    if (!data) throw std::runtime_error("the tuning data did not load");
+    return *data;
+}
+
+}  // namespace
+
+void ScreenFighters::Rank(StickMan& stickMan, int level) {
     if (level > 1) stickMan.AddLevel(level - 1);
     stickMan.SetRank(static_cast<int>(_list.size()) + 1);
     _list.push_back(&stickMan);
+}
+
+StickMan& ScreenFighters::AddBot(const std::string& name, int level) {
+    const auto* rig = ObjectUtility::Load<StickMan>("Character/StickMan");
+    if (!rig) throw std::runtime_error("the stick-man template did not load");
+    engine::GameObject* owner = engine::GameObject::Create(name);
+    StickMan& stickMan = *ObjectUtility::Instantiate(rig, &owner->GetTransform());
+    stickMan.Init(owner->GetTransform(), Data(), nullptr, nullptr, nullptr, nullptr, false);
+    stickMan.GetGameObject().SetName(name);
+    Rank(stickMan, level);
     return stickMan;
+}
+
+Korvo_Project::Player& ScreenFighters::AddPlayer(int level) {
+    _player = ObjectUtility::LoadAndInstantiate<Korvo_Project::Player>("Character/Player", nullptr);
+    _player->Init(Data(), nullptr, nullptr, nullptr, nullptr);
+    Rank(*_player->StickMan(), level);
+    return *_player;
 }
 
 void ScreenFighters::Fill(int count, int playerPosition) {
@@ -30,10 +51,10 @@ void ScreenFighters::Fill(int count, int playerPosition) {
     for (int i = 0; i < count; ++i) {
         const int level = count - i + 1;
         if (i == playerPosition) {
-            Add("player", level, true);
+            AddPlayer(level);
             continue;
         }
-        Add(std::string(names[bots % 8]) + std::to_string(bots / 8 + 1), level);
+        AddBot(std::string(names[bots % 8]) + (bots < 8 ? "" : std::to_string(bots / 8 + 1)), level);
         ++bots;
     }
 }
