@@ -201,6 +201,7 @@ std::vector<GameObject*> Template::Build(Scene* scene, Transform* parent,
         }
         objects.push_back(&object);
     }
+    if (!objects.empty()) objects.front()->_templatePath = _path;
     try {
         // Every component exists before any field is set, so fields can name
         // components anywhere in the clone.

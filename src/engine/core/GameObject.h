@@ -89,6 +89,9 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
     bool IsDontDestroyOnLoad() const { return _dontDestroyOnLoad; }
+    // The resource path of the template this object is the root of a clone
+    // of ("Weapon/Axe01"); empty for everything else.
+    const std::string& TemplatePath() const { return _templatePath; }
 
 private:
     GameObject(std::string name, Scene* scene);
@@ -103,6 +106,7 @@ private:
     void MoveRootToEnd();
 
     std::string _name;
+    std::string _templatePath;
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;

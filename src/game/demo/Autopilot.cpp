@@ -7,6 +7,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/demo/MatchLog.h"
@@ -17,6 +18,7 @@ namespace {
 // Screens pop their buttons in; a person needs a moment to find them too.
 constexpr std::uint64_t kFramesBetweenTaps = 30;
 constexpr int kStickPointer = 1;
+constexpr int kFramesToCatchStick = 3;
 
 engine::Button* FrontButton() {
     const auto& canvases = engine::UiSystem::Get().Canvases();
@@ -31,6 +33,17 @@ engine::Button* FrontButton() {
         }
     }
     return nullptr;
+}
+
+bool StickCaught() {
+    std::vector<engine::FloatingJoystick*> sticks;
+    for (engine::Canvas* canvas : engine::UiSystem::Get().Canvases()) {
+        canvas->GetGameObject().GetComponentsInChildren(sticks);
+    }
+    for (const engine::FloatingJoystick* stick : sticks) {
+        if (stick->IsHeld()) return true;
+    }
+    return false;
 }
 
 engine::Vector2 CentreOf(const engine::Button& button) {
@@ -60,11 +73,14 @@ void Autopilot::TapFrontButton() {
 void Autopilot::Steer() {
     const float width = static_cast<float>(engine::Screen::Width());
     const float height = static_cast<float>(engine::Screen::Height());
+    // A press during a fade is swallowed by the overlay: lift the finger and try again.
+    if (_stickHeld && ++_framesHeld > kFramesToCatchStick && !StickCaught()) ReleaseStick();
     if (!_stickHeld) {
         // The lower middle of the screen, where a thumb rests.
         _stickAnchor = {width * 0.5f, height * 0.25f};
         engine::Input::QueuePointer({engine::PointerEvent::Phase::Down, kStickPointer, _stickAnchor});
         _stickHeld = true;
+        _framesHeld = 0;
         return;
     }
     const engine::Vector2 direction = _steering.Direction();

@@ -29,6 +29,7 @@ private:
     SteeringChoice _steering;
     std::uint64_t _frames = 0;
     bool _stickHeld = false;
+    int _framesHeld = 0;
     engine::Vector2 _stickAnchor{0.f, 0.f};
 };
 

@@ -6,6 +6,7 @@
 #include "game/fighters/CollisionManager.h"
 #include "game/fighters/ObjectLayer.h"
 #include "game/fighters/StickMan.h"
+#include "game/foundation/Trace.h"
 
 namespace Korvo_Project {
 
@@ -38,15 +39,32 @@ void Weapon::EnableRenderer(bool isEnable) { _renderer->SetShadowCasting(isEnabl
 
 void Weapon::SetLooby() { _collider->SetEnabled(false); }
 
+void Weapon::TraceHit(const StickMan& target) const {
+    if (!Trace::Enabled() || target.IsDaed()) return;
+    const StickMan* attacker = _owner.Get();
+    Trace::Event("hit")
+        .Add("victim", target.GetGameObject().Name())
+        .Add("attacker", attacker ? attacker->GetGameObject().Name() : std::string())
+        .Add("lives", target.LifeCount() - 1);
+}
+
+void Weapon::TraceTake(const StickMan& taker) const {
+    if (!Trace::Enabled()) return;
+    Trace::Event("weapon_take").Add("fighter", taker.GetGameObject().Name()).Add("weapon", GetGameObject().TemplatePath());
+}
+
 void Weapon::OnTriggerEnter(engine::Collider& other) {
     const int layer = other.GetGameObject().Layer();
     if (layer == ObjectLayer::StickMan()) {
         if (!_isEquiped) return;
         StickMan* target = CollisionManager::Instance().GetStickManFromCollider(&other);
-        if (target && target != _owner.Get()) target->Hit(_onKillCallback);
+        if (!target || target == _owner.Get()) return;
+        TraceHit(*target);
+        target->Hit(_onKillCallback);
     } else if (layer == ObjectLayer::EatCollider()) {
         if (_isEquiped) return;
         if (StickMan* taker = CollisionManager::Instance().GetStickManFromEatCollider(&other)) {
+            TraceTake(*taker);
             taker->EquipWeapon(*this);
         }
     }

@@ -46,6 +46,9 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:
+    void TraceHit(const StickMan& target) const;
+    void TraceTake(const StickMan& taker) const;
+
     engine::Renderer* _renderer = nullptr;
     engine::Collider* _collider = nullptr;
     float _addedAttackSpeed = 0.f;

@@ -49,11 +49,11 @@ void InGame::Init(ChangeStateCallback changeState) {
     FadeViewManager::DoFadeOut(nullptr);
     _changeState = [this] { LeaveMatch(); };
     const BellanceData* data = ObjectUtility::Load<BellanceData>("System/BellanceData");
-    BuildArena(*data);
-    BuildFighters(*data);
     if (Trace::Enabled()) {
         Trace::Event("match_start").Add("play_time", data->PlayTimeSec).Add("bots", data->AISpawnSize);
     }
+    BuildArena(*data);
+    BuildFighters(*data);
     ShowInGameView();
     StartCountDown(data->PlayTimeSec);
     _stickMans.clear();

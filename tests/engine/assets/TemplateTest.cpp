@@ -125,6 +125,11 @@ TEST_F(TemplateTest, EveryCloneIsNewAndThePrototypeNeverRuns) {
     TestMover* b = engine::AssetStore::Instantiate(prototype, nullptr);
     EXPECT_NE(a, b);
     EXPECT_EQ(engine::Scene::Active().Roots().size(), 2u);
+    // A clone's root knows which template it came from; its children do not.
+    EXPECT_EQ(a->GetGameObject().TemplatePath(), "Test/Thing");
+    for (const engine::Transform* child : a->GetTransform().Children()) {
+        EXPECT_EQ(child->GetGameObject().TemplatePath(), "");
+    }
 }
 
 TEST_F(TemplateTest, LoadingErrorsNameTheFileTheFieldAndWhatWasExpected) {
