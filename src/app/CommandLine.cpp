@@ -33,6 +33,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& run) {
     cli.add_option("--screenshot-frame", options.screenshotFrame,
                    "the frame to take (default: the last of --frames, else the first)")
         ->check(CLI::PositiveNumber);
+    cli.add_option("--screenshot-dir", options.screenshotDir, "where F12 writes its pictures (default: here)")
+        ->check(CLI::ExistingDirectory);
     cli.add_option("--content", options.content, "the content folder")->check(CLI::ExistingDirectory);
     cli.add_option("--prefs-dir", options.prefsDir, "where saved data lives");
     cli.add_option("--seed", options.seed, "seed the random source for a reproducible run");

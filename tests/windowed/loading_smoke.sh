@@ -2,7 +2,7 @@
 # Opens korvo on the loading screen on a virtual screen. One run takes a
 # picture once the screen has faded in; a second run gets a real mouse tap on
 # the start button and is pictured after the fade to black has taken the game
-# on to its next scene.
+# on to the lobby.
 # Arguments: the korvo executable and a folder for screenshots.
 set -euo pipefail
 korvo=$1
@@ -29,17 +29,18 @@ if [ "$screen" -lt 40 ] || [ "$button" -lt 120 ]; then
     exit 1
 fi
 
-# Frame 420 comes at least 7 s after start-up, well after the tap at about 2 s
-# and the 0.9 s fade to black that follows it.
+# Frame 420 comes at least 7 s after start-up, well after the tap at about 2 s,
+# the 0.9 s fade to black that follows it and the lobby's fade from black.
 "$korvo" --frames 440 --screenshot "$after_tap" --screenshot-frame 420 --prefs-dir "$prefs" &
 game=$!
 window=$(xdotool search --sync --name '^Korvo$' | head -n 1)
 sleep 2
 xdotool mousemove --window "$window" 270 778 click 1
 wait "$game"
-dark=$(python3 "$here/png_brightness.py" "$after_tap")
-if [ "$dark" -gt 6 ]; then
-    echo "the tap on the start button did not fade to black: brightness $dark" >&2
+change=$(python3 "$here/png_difference.py" "$faded_in" "$after_tap")
+lobby=$(python3 "$here/png_brightness.py" "$after_tap")
+if [ "${change%.*}" -lt 20 ] || [ "$lobby" -lt 20 ]; then
+    echo "the tap on the start button did not lead to the lobby: change $change, brightness $lobby" >&2
     exit 1
 fi
-echo "loading_smoke: faded in (brightness $screen, button $button), black after the tap ($dark)"
+echo "loading_smoke: faded in (brightness $screen, button $button), the lobby after the tap (change $change)"

@@ -171,17 +171,25 @@ void App::Loop() {
 
 void App::FinishFrame(int frame) {
     const int shotFrame = _options.screenshotFrame.value_or(_options.frames.value_or(1));
-    if (_options.screenshot && _backend && frame == shotFrame) {
-        std::string error;
-        _screenshotTaken = Screenshot::Capture(*_backend, *_options.screenshot, error);
-        if (!_screenshotTaken) {
-            ErrorReport::Error("screenshot of frame " + std::to_string(frame) + ": " + error);
-            _failed = true;
-        }
+    if (_options.screenshot && _backend && frame == shotFrame) _screenshotTaken = Capture(*_options.screenshot, frame);
+    if (_backend && Input::GetKeyDown(KeyCode::F12)) {
+        char name[32];
+        std::snprintf(name, sizeof name, "korvo-%06d.png", frame);
+        const std::filesystem::path file = _options.screenshotDir / name;
+        if (Capture(file, frame)) std::printf("korvo: screenshot %s\n", file.c_str());
+        std::fflush(stdout);
     }
     if (_headless || !_window) return;
     _window->SwapBuffers();
     if (!_vsync) PaceFrame();
+}
+
+bool App::Capture(const std::filesystem::path& file, int frame) {
+    std::string error;
+    if (Screenshot::Capture(*_backend, file, error)) return true;
+    ErrorReport::Error("screenshot of frame " + std::to_string(frame) + ": " + error);
+    _failed = true;
+    return false;
 }
 
 void App::PaceFrame() {

@@ -21,6 +21,7 @@ struct AppOptions {
     std::optional<int> frames;  // quit cleanly after this many
     std::optional<std::filesystem::path> screenshot;
     std::optional<int> screenshotFrame;  // default: the last frame of --frames, else the first
+    std::filesystem::path screenshotDir = ".";  // where F12 puts its pictures
     std::optional<std::filesystem::path> content;
     std::optional<std::filesystem::path> prefsDir;
     std::optional<std::uint64_t> seed;
@@ -66,6 +67,7 @@ private:
     bool OpenGraphics();
     void Loop();
     void FinishFrame(int frame);
+    bool Capture(const std::filesystem::path& file, int frame);
     void PaceFrame();
     void SetPaused(bool paused);
     void ShutDown();

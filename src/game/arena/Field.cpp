@@ -29,6 +29,15 @@ engine::Vector3 Field::DrawCandidate() const {
     return {x, 0.f, z};
 }
 
+engine::Vector3 Field::ClampInside(engine::Vector3 position) const {
+    // The spawn corners stand a little inside the walls.
+    const engine::Vector2 low = MinCorner() - engine::Vector2(WALL_CLEARANCE);
+    const engine::Vector2 high = MaxCorner() + engine::Vector2(WALL_CLEARANCE);
+    position.x = std::clamp(position.x, low.x, high.x);
+    position.z = std::clamp(position.z, low.y, high.y);
+    return position;
+}
+
 engine::Vector2 Field::MinCorner() const {
     const engine::Vector3 a = _leftTopPoint->Position();
     const engine::Vector3 b = _rightBottomPoint->Position();

@@ -26,6 +26,9 @@ public:
     // A plain random point; nothing remembered or consulted. Used for meat and boxes.
     engine::Vector3 GetRandomSpawnPoint_2();
 
+    // Moves a point on the floor back inside the walls. Walls only report
+    // contacts, so this is what stops the player's fighter walking through them.
+    engine::Vector3 ClampInside(engine::Vector3 position) const;
     // The corners of the floor rectangle that points are drawn from (x, z).
     engine::Vector2 MinCorner() const;
     engine::Vector2 MaxCorner() const;
@@ -35,6 +38,7 @@ public:
 private:
     static constexpr float TOO_CLOSE_SQUARED = 1.5f;
     static constexpr int MAX_CANDIDATES = 5;
+    static constexpr float WALL_CLEARANCE = 1.f;
 
     engine::Vector3 DrawCandidate() const;
     bool IsTooClose(const engine::Vector3& candidate) const;

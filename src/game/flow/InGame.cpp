@@ -93,6 +93,8 @@ void InGame::BuildFighters(const BellanceData& data) {
 void InGame::Update() {
     _player->StickMan()->SetRotation(_inGameView->StickDir());
     _player->StickMan()->SetPosition();
+    engine::Transform& player = _player->GetTransform();
+    player.SetPosition(_field->ClampInside(player.Position()));
     _camera->OnUpdate(_player->GetTransform());
     if (engine::Input::GetKeyDown(engine::KeyCode::T)) _itemController->DropTank(*_player);
 }

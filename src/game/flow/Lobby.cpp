@@ -48,7 +48,11 @@ void Lobby::Init(ChangeStateCallback changeState) {
 
 void Lobby::OnTapToStart() { FadeViewManager::DoFadeIn(_onFadedToBlack); }
 
-void Lobby::Update() { _camera->OnUpdate(_player->GetTransform()); }
+void Lobby::Update() {
+    engine::Transform& player = _player->GetTransform();
+    player.SetPosition(_field->ClampInside(player.Position()));
+    _camera->OnUpdate(player);
+}
 
 void Lobby::Release() {
     _camera->Release();

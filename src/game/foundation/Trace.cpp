@@ -9,6 +9,8 @@ namespace Korvo_Project {
 bool Trace::Open(const std::filesystem::path& path) {
     Close();
     _file = std::fopen(path.c_str(), "w");
+    // Whole lines reach the file as they happen, so that a tool can follow a running game.
+    if (_file) std::setvbuf(_file, nullptr, _IOLBF, 1 << 12);
     return _file != nullptr;
 }
 
