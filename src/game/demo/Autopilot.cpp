@@ -5,11 +5,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FloatingJoystick.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/demo/FrontButton.h"
 #include "game/demo/MatchLog.h"
 
 namespace Korvo_Project {
@@ -20,21 +19,6 @@ constexpr std::uint64_t kFramesBetweenTaps = 30;
 constexpr int kStickPointer = 1;
 constexpr int kFramesToCatchStick = 3;
 
-engine::Button* FrontButton() {
-    const auto& canvases = engine::UiSystem::Get().Canvases();
-    std::vector<engine::Button*> buttons;
-    for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
-        if ((*canvas)->RenderMode() != engine::CanvasRenderMode::Overlay) continue;
-        buttons.clear();
-        (*canvas)->GetGameObject().GetComponentsInChildren(buttons);
-        // Later siblings draw over earlier ones.
-        for (auto button = buttons.rbegin(); button != buttons.rend(); ++button) {
-            if ((*button)->IsInteractableInTree()) return *button;
-        }
-    }
-    return nullptr;
-}
-
 bool StickCaught() {
     std::vector<engine::FloatingJoystick*> sticks;
     for (engine::Canvas* canvas : engine::UiSystem::Get().Canvases()) {
@@ -44,14 +28,6 @@ bool StickCaught() {
         if (stick->IsHeld()) return true;
     }
     return false;
-}
-
-engine::Vector2 CentreOf(const engine::Button& button) {
-    const engine::RectTransform* rect = engine::RectTransform::Of(button.GetTransform());
-    if (!rect) return {0.f, 0.f};
-    engine::Vector2 corners[4];
-    rect->GetScreenCorners(corners);
-    return (corners[0] + corners[2]) * 0.5f;
 }
 
 }  // namespace
@@ -67,7 +43,7 @@ void Autopilot::BeforeFrame() {
 }
 
 void Autopilot::TapFrontButton() {
-    if (engine::Button* button = FrontButton()) engine::Input::QueueTap(CentreOf(*button));
+    if (engine::Button* button = FrontButton()) engine::Input::QueueTap(ScreenCentreOf(*button));
 }
 
 void Autopilot::Steer() {

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TextLabel.h"
+#include "game/arena/BellanceData.h"
+#include "game/demo/FrontButton.h"
+#include "game/fighters/AI.h"
+#include "game/fighters/Player.h"
+#include "game/fighters/StickMan.h"
+#include "game/flow/GameFlowManager.h"
+#include "game/foundation/ObjectUtility.h"
+#include "game/foundation/Trace.h"
+#include "game/foundation/UserDataMaanger.h"
+#include "game/screens/InGameView.h"
+#include "game/screens/ResultRankView.h"
+#include "game/screens/ResultRewardView.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using namespace Korvo_Project;
+using Json = nlohmann::json;
+
+// The whole game scene on the manual clock: the real states, content,
+// screens and fighters, driven by taps, and watched through the event trace.
+class MatchFlowTest : public testing_support::GameFixture, public Trace::Listener {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        engine::Screen::Set(540, 960);
+        engine::Preferences::SetDirectory(TempDir() / "prefs");
+        Trace::SetListener(this);
+    }
+    void TearDown() override {
+        Trace::SetListener(nullptr);
+        GameFixture::TearDown();
+    }
+    void OnTraceLine(std::string_view line) override { events.push_back(Json::parse(line)); }
+
+    // The tuning record every state loads; tests change it before the game starts.
+    static BellanceData& Data() { return *ObjectUtility::Load<BellanceData>("System/BellanceData"); }
+
+    void StartGame() {
+        flow = engine::GameObject::Create("GameFlowManager");
+        flow->AddComponent<GameFlowManager>();
+        Step();
+    }
+    // Taps whatever a finger finds on top once the screen has settled, then
+    // runs until the next state begins (its Init has run, no frame after it).
+    void TapThrough() {
+        RunFor(1.6f);  // the fade and any pop-ins are over
+        engine::Button* button = FrontButton();
+        ASSERT_NE(button, nullptr);
+        engine::Input::QueueTap(ScreenCentreOf(*button));
+        const int states = Count("state");
+        for (int frame = 0; frame < 120 && Count("state") == states; ++frame) Step();
+        ASSERT_EQ(Count("state"), states + 1) << "the tap on " << button->GetGameObject().Name() << " led nowhere";
+    }
+    void EnterMatch() {
+        StartGame();
+        TapThrough();
+        ASSERT_EQ(Last("state")["name"], "InGame");
+    }
+
+    template <class T>
+    T* Find() const {
+        return flow->GetComponentInChildren<T>();
+    }
+    template <class T>
+    std::vector<T*> FindAll() const {
+        std::vector<T*> found;
+        flow->GetComponentsInChildren(found, true);
+        return found;
+    }
+    StickMan& PlayerFighter() const { return *Find<Player>()->StickMan(); }
+    std::string LeftTime() const { return Find<InGameView>()->LeftTimeLabel().Text(); }
+    int Count(const std::string& event) const {
+        int count = 0;
+        for (const Json& e : events) count += e["ev"] == event;
+        return count;
+    }
+    const Json& Last(const std::string& event) const {
+        for (auto e = events.rbegin(); e != events.rend(); ++e) {
+            if ((*e)["ev"] == event) return *e;
+        }
+        throw std::runtime_error("no " + event + " event");
+    }
+    static void Kill(StickMan& fighter) {
+        while (!fighter.IsDaed()) fighter.Hit(nullptr);
+    }
+
+    engine::GameObject* flow = nullptr;
+    std::vector<Json> events;
+};
+
+TEST_F(MatchFlowTest, TheLobbyComesFirstAndATapStartsAFullMatch) {
+    StartGame();
+    ASSERT_EQ(Count("state"), 1);
+    EXPECT_EQ(Last("state")["name"], "Lobby");
+    EXPECT_EQ(static_cast<int>(FindAll<AI>().size()), Data().AISpawnSize);
+    EXPECT_EQ(Count("meat_spawn") + Count("box_spawn"), 0);  // nothing to eat or open in the lobby
+
+    TapThrough();
+    EXPECT_EQ(Last("state")["name"], "InGame");
+    EXPECT_EQ(static_cast<int>(FindAll<AI>().size()), Data().AISpawnSize);
+    // Built at once: the interval meat, and a ranking with the player first.
+    const Json& start = Last("match_start");
+    bool meatAtStart = false;
+    for (const Json& e : events) meatAtStart |= e["ev"] == "meat_spawn" && e["frame"] == start["frame"];
+    EXPECT_TRUE(meatAtStart);
+    EXPECT_EQ(events[std::size_t(0)]["frame"] <= start["frame"], true);
+    Json firstRank;
+    for (const Json& e : events) {
+        if (e["ev"] == "rank") {
+            firstRank = e;
+            break;
+        }
+    }
+    EXPECT_EQ(firstRank["frame"], start["frame"]);
+    EXPECT_EQ(firstRank["order"][0], "player");
+    EXPECT_EQ(Find<InGameView>()->KillLabel().Text(), "x0");
+}
+
+TEST_F(MatchFlowTest, TheFirstBoxComesAfterOneInterval) {
+    EnterMatch();
+    const float interval = Data().RandomBoxSpawnInterval;
+    RunFor(interval - 0.1f);
+    EXPECT_EQ(Count("box_spawn"), 0);
+    RunFor(0.2f);
+    EXPECT_EQ(Count("box_spawn"), 1);
+}
+
+TEST_F(MatchFlowTest, TimeOutFreezesTheArenaAndShowsTheRanking) {
+    Data().PlayTimeSec = 3.f;
+    EnterMatch();
+    EXPECT_EQ(LeftTime(), "00:03");
+    RunFor(3.05f);
+    ASSERT_EQ(Count("timeout"), 1);
+    EXPECT_NE(Find<ResultRankView>(), nullptr);
+    for (const AI* ai : FindAll<AI>()) EXPECT_TRUE(ai->StickMan()->IsPause());
+    EXPECT_TRUE(PlayerFighter().IsPause());
+
+    const int meats = Count("meat_spawn");
+    const int boxes = Count("box_spawn");
+    const int ranks = Count("rank");
+    RunFor(9.f);
+    EXPECT_EQ(Count("meat_spawn"), meats);
+    EXPECT_EQ(Count("box_spawn"), boxes);
+    EXPECT_EQ(Count("rank"), ranks);
+    EXPECT_EQ(Last("result")["screen"], "rank");
+    EXPECT_EQ(Last("result")["rank"], PlayerFighter().Rank());
+}
+
+TEST_F(MatchFlowTest, ThePlayersDeathStopsOnlyTheClock) {
+    EnterMatch();
+    Kill(PlayerFighter());
+    ASSERT_EQ(Count("player_dead"), 1);
+    EXPECT_NE(Find<ResultRewardView>(), nullptr);  // in the same frame
+    const std::string frozen = LeftTime();
+    const int ranks = Count("rank");
+    const int meats = Count("meat_spawn");
+    std::vector<engine::Vector3> before;
+    for (AI* ai : FindAll<AI>()) before.push_back(ai->GetTransform().Position());
+
+    RunFor(3.f);
+    EXPECT_EQ(LeftTime(), frozen);
+    EXPECT_GE(Count("rank"), ranks + 2);
+    EXPECT_GT(Count("meat_spawn"), meats);
+    int moved = 0;
+    const std::vector<AI*> bots = FindAll<AI>();
+    for (std::size_t i = 0; i < bots.size(); ++i) moved += bots[i]->GetTransform().Position() != before[i];
+    EXPECT_GT(moved, 0);
+    EXPECT_EQ(Last("result")["screen"], "reward");
+}
+
+TEST_F(MatchFlowTest, DeadBotsComeBackOnePerHalfSecondInPoolOrder) {
+    EnterMatch();
+    const std::vector<AI*> bots = FindAll<AI>();
+    ASSERT_GE(bots.size(), 4u);
+    Kill(*bots[3]->StickMan());
+    Kill(*bots[1]->StickMan());
+    const int respawns = Count("respawn");
+    RunFor(0.51f);
+    ASSERT_EQ(Count("respawn"), respawns + 1);
+    EXPECT_EQ(Last("respawn")["fighter"], bots[1]->StickMan()->GetGameObject().Name());
+    const int firstFrame = Last("respawn")["frame"];
+    RunFor(0.5f);
+    ASSERT_EQ(Count("respawn"), respawns + 2);
+    EXPECT_EQ(Last("respawn")["fighter"], bots[3]->StickMan()->GetGameObject().Name());
+    EXPECT_EQ(Last("respawn")["frame"].get<int>() - firstFrame, 30);  // the next half-second tick
+}
+
+TEST_F(MatchFlowTest, EqualLevelsKeepTheirOrderAndAHigherLevelPasses) {
+    Data().MeatSpawnInterval = 1e6f;  // nobody levels up but the test
+    EnterMatch();
+    StickMan& bot = *FindAll<AI>()[0]->StickMan();
+    PlayerFighter().AddLevel(1);
+    bot.AddLevel(1);
+    RunFor(1.f);
+    EXPECT_EQ(Last("rank")["order"][0], "player");
+    bot.AddLevel(1);
+    RunFor(1.f);
+    EXPECT_EQ(Last("rank")["order"][0], bot.GetGameObject().Name());
+    EXPECT_EQ(Last("rank")["order"][1], "player");
+}
+
+TEST_F(MatchFlowTest, LeavingStoresTheLevelOnlyWhenItBeatsTheBest) {
+    struct Case {
+        int stored;
+        int level;
+        int kept;
+    };
+    for (const Case c : {Case{3, 4, 4}, Case{4, 4, 4}, Case{6, 2, 6}}) {
+        SCOPED_TRACE(c.stored);
+        engine::Preferences::SetInt(UserDataMaanger::BEST_SCORE_KEY, c.stored);
+        engine::Preferences::Flush();
+        events.clear();
+        EnterMatch();
+        PlayerFighter().AddLevel(c.level - 1);
+        Kill(PlayerFighter());
+        TapThrough();
+        EXPECT_EQ(Last("state")["name"], "Lobby");
+        EXPECT_EQ(Last("best_score")["before"], c.stored);
+        EXPECT_EQ(UserDataMaanger::BestScore(), c.kept);
+        engine::Preferences::Reload();
+        EXPECT_EQ(engine::Preferences::GetInt(UserDataMaanger::BEST_SCORE_KEY), c.kept);
+        engine::Destroy(flow);
+        Step();
+    }
+}
+
+TEST_F(MatchFlowTest, ASecondMatchStartsFromNothing) {
+    Data().PlayTimeSec = 2.f;
+    EnterMatch();
+    PlayerFighter().AddLevel(2);
+    RunFor(2.05f);
+    ASSERT_EQ(Count("timeout"), 1);
+    TapThrough();  // the ranking screen back to the lobby
+    ASSERT_EQ(Last("state")["name"], "Lobby");
+    EXPECT_EQ(Find<ResultRankView>(), nullptr);
+    TapThrough();  // and into a new match
+    ASSERT_EQ(Count("match_start"), 2);
+    EXPECT_EQ(LeftTime(), "00:02");
+    EXPECT_EQ(Find<ResultRankView>(), nullptr);
+    EXPECT_EQ(Find<ResultRewardView>(), nullptr);
+    EXPECT_EQ(PlayerFighter().Level(), 1);
+    EXPECT_EQ(Find<Player>()->KillCount(), 0);
+    EXPECT_EQ(Find<InGameView>()->KillLabel().Text(), "x0");
+    int dropParents = 0;
+    for (const engine::GameObject* root : engine::Scene::Active().Roots()) dropParents += root->Name() == "Drop Weapons";
+    EXPECT_EQ(dropParents, 1);
+    EXPECT_EQ(FindAll<InGameView>().size(), 1u);
+    EXPECT_EQ(FindAll<Player>().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Both endings of a match, headless and seeded, on tuned copies of the
+# content: with one life the player's death ends it, and with lives to spare
+# a short match runs out of time. Each run's trace must tell the same story.
+# Arguments: the korvo executable and a folder for the traces.
+set -euo pipefail
+korvo=$1
+out=$2
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+
+# Plays one match on content tuned by the JSON fields given; $1 names the run.
+play() {
+    local name=$1 fields=$2
+    rm -rf "$work/content"
+    cp -r "$here/../../content" "$work/content"
+    python3 - "$work/content/System/BellanceData.json" "$fields" <<'PY'
+import json, sys
+path, fields = sys.argv[1], json.loads(sys.argv[2])
+data = json.load(open(path))
+data["fields"].update(fields)
+json.dump(data, open(path, "w"))
+PY
+    "$korvo" --headless --seed 11 --matches 1 --content "$work/content" --trace "$out/$name.jsonl" > "$out/$name.log"
+    cat "$out/$name.log"
+    python3 "$here/check_trace.py" "$out/$name.jsonl" 1
+}
+
+play one_life '{"DefaultLifeCount": 1, "PlayTimeSec": 600}'
+grep -q '^match 1: player dead, ' "$out/one_life.log" || { echo "with one life the match did not end in death" >&2; exit 1; }
+grep -q '"ev":"player_dead"' "$out/one_life.jsonl"
+grep -q '"ev":"result".*"screen":"reward"' "$out/one_life.jsonl"
+
+play spare_lives '{"DefaultLifeCount": 100000, "PlayTimeSec": 20}'
+grep -q '^match 1: time-out, .* 20.0 s$' "$out/spare_lives.log" || { echo "the short match did not run out of time" >&2; exit 1; }
+grep -q '"ev":"result".*"screen":"rank"' "$out/spare_lives.jsonl"
+! grep -q '"ev":"player_dead"' "$out/spare_lives.jsonl"
