@@ -118,6 +118,24 @@ TEST_F(WeaponCombatTest, AGroundWeaponGoesToTheFirstMouthAndSwapsTheBonus) {
     EXPECT_TRUE(HitBoxOf(tank).Enabled());
 }
 
+TEST_F(WeaponCombatTest, TwoMouthsOnOneWeaponInOneStepGiveItToOneOfThem) {
+    StickMan& left = Spawn("left", {-0.25f, 0, 0}, "Weapon/Sword01");
+    StickMan& right = Spawn("right", {0.25f, 0, 0}, "Weapon/Sword01");
+    Register(left);
+    Register(right);
+    Step();
+    Weapon& tank = NewWeapon("Weapon/Tank01");
+    const Vector3 between = (left.EatCollider()->GetTransform().Position() +
+                             right.EatCollider()->GetTransform().Position()) * 0.5f;
+    tank.GetTransform().SetPosition(between - Vector3(0, 0, 1.0f));
+    RunFor(2 * engine::Time::kFixedDeltaTime);
+    const bool leftTook = left.CurEquipWeapon() == &tank;
+    const bool rightTook = right.CurEquipWeapon() == &tank;
+    EXPECT_NE(leftTook, rightTook);
+    StickMan& other = leftTook ? right : left;
+    EXPECT_EQ(other.CurEquipWeapon()->GetGameObject().Name(), "Sword01");
+}
+
 TEST_F(WeaponCombatTest, SwappingWeaponsNeverPilesUpBonuses) {
     StickMan& fighter = Spawn("f", {0, 0, 0}, "Weapon/Sword01");
     const float start = Param(fighter, StickMan::ANI_HASH_ATK) - 0.3f;
