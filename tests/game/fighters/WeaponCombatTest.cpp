@@ -93,7 +93,7 @@ TEST_F(WeaponCombatTest, AGroundWeaponGoesToTheFirstMouthAndSwapsTheBonus) {
     Register(taker);
     Register(other);
     Step();
-    Weapon* sword = taker.CurEquipWeapon();
+    const engine::Ref<Weapon> sword = taker.CurEquipWeapon();
     const float attackBefore = Param(taker, StickMan::ANI_HASH_ATK);
 
     // Lying across the taker's mouth only.
@@ -105,7 +105,7 @@ TEST_F(WeaponCombatTest, AGroundWeaponGoesToTheFirstMouthAndSwapsTheBonus) {
 
     EXPECT_EQ(taker.CurEquipWeapon(), &tank);
     EXPECT_EQ(other.CurEquipWeapon()->GetGameObject().Name(), "Sword01");
-    EXPECT_TRUE(sword == nullptr || sword->IsDestroyed());
+    EXPECT_FALSE(sword) << "the old weapon is destroyed";
     EXPECT_NEAR(Param(taker, StickMan::ANI_HASH_ATK), attackBefore + tank.AttackSpeed() - 0.3f, 1e-5f);
     EXPECT_EQ(tank.GetTransform().Parent(), taker.GetTransform().Find("Hips/Spine/ArmR/ForearmR/WeaponMount"));
     EXPECT_EQ(tank.GetTransform().LocalPosition(), Vector3(0.f));

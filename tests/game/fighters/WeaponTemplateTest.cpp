@@ -57,8 +57,9 @@ TEST_F(WeaponTemplateTest, TheRendererSwitchOnlyTurnsShadowsAndLobbyModeSilences
     EXPECT_TRUE(weapon->IsEquiped());
     EXPECT_FALSE(look->ShadowCasting());
     EXPECT_FALSE(box->Enabled()) << "equipping leaves the hit box as it was";
+    const engine::Ref<Weapon> held = weapon;
     weapon->UnEquip();
-    EXPECT_TRUE(weapon->IsDestroyed() || weapon->GetGameObject().IsDestroyed());
+    EXPECT_FALSE(held) << "unequipping destroys the weapon";
 }
 
 }  // namespace
