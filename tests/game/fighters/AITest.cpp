@@ -113,6 +113,17 @@ TEST_F(AITest, AKilledBotComesBackFullAtItsNewPlaceWithLevelAndWeapon) {
     EXPECT_GT(walked, WalkSpeed(bot) * 0.25f);
 }
 
+TEST_F(AITest, APausedBotNeitherTurnsNorWalks) {
+    AI& bot = MakeBot("Bob", {0, 0, 0});
+    RunFor(0.5f);
+    bot.StickMan()->SetPause(true);
+    const Vector3 position = bot.GetTransform().Position();
+    const engine::Quaternion heading = bot.StickMan()->GetTransform().Rotation();
+    RunFor(3.f);
+    EXPECT_EQ(bot.GetTransform().Position(), position);
+    EXPECT_EQ(bot.StickMan()->GetTransform().Rotation(), heading);
+}
+
 TEST_F(AITest, ABotsLevelUpChangesTheTextWithoutABounce) {
     AI& bot = MakeBot("Bob", {0, 0, 0});
     bot.StickMan()->AddLevel(1);
