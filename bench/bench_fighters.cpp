@@ -33,7 +33,9 @@ using engine::Vector3;
 using namespace Korvo_Project;
 
 // About four square units of floor per bot, the crowding of a busy match.
-float HalfSideFor(int bots) { return std::sqrt(4.f * static_cast<float>(bots)) * 0.5f; }
+float HalfSideFor(int bots) {
+    return std::sqrt(4.f * static_cast<float>(bots)) * 0.5f;
+}
 
 void BuildWalls(float halfSide) {
     const int wallLayer = engine::Layers::NameToLayer("Wall");

@@ -72,7 +72,8 @@ class FollowTarget final : public engine::Component {
 public:
     void Follow(engine::Transform& target) { _target = &target; }
     void Update() override {
-        if (engine::Transform* target = _target.Get()) GetTransform().SetPosition(target->Position() + OFFSET);
+        if (engine::Transform* target = _target.Get())
+            GetTransform().SetPosition(target->Position() + OFFSET);
     }
 
     // The match camera's angle: 45 degrees down, from behind the arena's south side.
@@ -177,7 +178,8 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--named") == 0) gNamed = true;
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) options.frames = std::atoi(argv[++i]);
-        if (std::strcmp(argv[i], "--zoom") == 0 && i + 1 < argc) gCameraSize = static_cast<float>(std::atof(argv[++i]));
+        if (std::strcmp(argv[i], "--zoom") == 0 && i + 1 < argc)
+            gCameraSize = static_cast<float>(std::atof(argv[++i]));
     }
     options.content = KORVO_SOURCE_CONTENT_DIR;
     options.seed = 7;

@@ -40,7 +40,8 @@ TEST_F(AITest, ABotWalksFromTheFrameItIsMadeAndNeverStops) {
     const Vector3 spawn(3, 0, -2);
     EXPECT_EQ(bot.StickMan()->GetGameObject().Name(), "Bob");
     EXPECT_NE(bot.GetGameObject().Layer(), engine::Layers::NameToLayer("Player"));
-    EXPECT_NEAR(glm::length(bot.GetTransform().Position() - spawn), WalkSpeed(bot) * engine::Time::DeltaTime(), 1e-4f)
+    EXPECT_NEAR(glm::length(bot.GetTransform().Position() - spawn),
+                WalkSpeed(bot) * engine::Time::DeltaTime(), 1e-4f)
         << "the first step runs inside Init";
     for (int frame = 0; frame < 120; ++frame) {
         const Vector3 before = bot.GetTransform().Position();

@@ -16,8 +16,8 @@ using Korvo_Project::Weapon;
 class WeaponTemplateTest : public testing_support::GameFixture {};
 
 TEST_F(WeaponTemplateTest, EveryWeaponHasALookATriggerHitBoxABonusAndADropWeight) {
-    for (const char* path : {"Weapon/Sword01", "Weapon/Axe01", "Weapon/Hammer01", "Weapon/Spear01", "Weapon/Club01",
-                             "Weapon/Tank01"}) {
+    for (const char* path : {"Weapon/Sword01", "Weapon/Axe01", "Weapon/Hammer01", "Weapon/Spear01",
+                             "Weapon/Club01", "Weapon/Tank01"}) {
         const Weapon* weapon = engine::AssetStore::Load<Weapon>(path);
         ASSERT_NE(weapon, nullptr) << path;
         const engine::GameObject& root = weapon->GetGameObject();
