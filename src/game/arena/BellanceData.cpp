@@ -114,13 +114,21 @@ void BellanceData::ValidateRandomBoxWeapons(engine::DecodeContext& context) cons
     }
 }
 
-const engine::Mesh* BellanceData::GetRandomHair() const { return RandomEntry(DefaultHairs); }
+const engine::Mesh* BellanceData::GetRandomHair() const {
+    return RandomEntry(DefaultHairs);
+}
 
-const engine::Mesh* BellanceData::GetRandomBody() const { return RandomEntry(DefaultBodys); }
+const engine::Mesh* BellanceData::GetRandomBody() const {
+    return RandomEntry(DefaultBodys);
+}
 
-Weapon* BellanceData::GetPlayerDefaultWeaponObject() const { return CloneWeapon(PlayerDefaultWeapon); }
+Weapon* BellanceData::GetPlayerDefaultWeaponObject() const {
+    return CloneWeapon(PlayerDefaultWeapon);
+}
 
-Weapon* BellanceData::GetAIDefaultWeaponObject() const { return CloneWeapon(RandomEntry(AIDefaultWeapons)); }
+Weapon* BellanceData::GetAIDefaultWeaponObject() const {
+    return CloneWeapon(RandomEntry(AIDefaultWeapons));
+}
 
 std::vector<Weapon*> BellanceData::GetRandomBoxWeaponObjects() const {
     WeightedRandomPicker<const Weapon*> picker;

@@ -2,8 +2,8 @@
 
 namespace engine {
 
-Resolver<Korvo_Project::CameraSizeUp> FieldCodec<Korvo_Project::CameraSizeUp>::Decode(const Json& value,
-                                                                                     DecodeContext& context) {
+Resolver<Korvo_Project::CameraSizeUp> FieldCodec<Korvo_Project::CameraSizeUp>::Decode(
+    const Json& value, DecodeContext& context) {
     constexpr std::string_view expected = "a zoom step { \"Level\": whole number, \"Size\": number }";
     if (!value.is_object() || value.size() != 2 || !value.contains("Level") || !value.contains("Size")) {
         context.Fail(expected, value);

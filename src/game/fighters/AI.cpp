@@ -15,8 +15,9 @@ void AI::DescribeFields(engine::Fields<AI>& fields) {
 void AI::Init(const BellanceData& data, const std::string& name, engine::Vector3 spawnPoint, Callback onDead,
               Callback onKilled, SpawnEffect spawnHitEffect) {
     _spawnHitEffect = std::move(spawnHitEffect);
-    _stickMan->Init(GetTransform(), data, [this] { OnHit(); }, std::move(onDead), [this] { OnLevelUp(); },
-                    std::move(onKilled), false);
+    _stickMan->Init(
+        GetTransform(), data, [this] { OnHit(); }, std::move(onDead), [this] { OnLevelUp(); },
+        std::move(onKilled), false);
     _stickMan->EquipWeapon(*data.GetAIDefaultWeaponObject());
     _stickMan->GetGameObject().SetName(name);
     _panel->Init(data.DefaultLifeCount, _stickMan->Level(), name);
@@ -29,16 +30,23 @@ void AI::StartMove() {
     _movementCo = StartRoutine(Co_Movemnet());
 }
 
-engine::Routine AI::Co_ChangeDir() { return Wandering::Co_ChangeDir(_stickMan, BOT_TIMINGS); }
+engine::Routine AI::Co_ChangeDir() {
+    return Wandering::Co_ChangeDir(_stickMan, BOT_TIMINGS);
+}
 
-engine::Routine AI::Co_Movemnet() { return Wandering::Co_Movemnet(_stickMan); }
+engine::Routine AI::Co_Movemnet() {
+    return Wandering::Co_Movemnet(_stickMan);
+}
 
 void AI::OnHit() {
     _panel->CutHPBar(1.f);
-    if (_spawnHitEffect) _spawnHitEffect(EEffectType::Hit, GetTransform().Position(), GetTransform().LocalScale().x * 2.f);
+    if (_spawnHitEffect)
+        _spawnHitEffect(EEffectType::Hit, GetTransform().Position(), GetTransform().LocalScale().x * 2.f);
 }
 
-void AI::OnLevelUp() { _panel->SetLevelText(_stickMan->Level(), false); }
+void AI::OnLevelUp() {
+    _panel->SetLevelText(_stickMan->Level(), false);
+}
 
 void AI::Respawn(const BellanceData& data, engine::Vector3 pos) {
     GetTransform().SetPosition(pos);

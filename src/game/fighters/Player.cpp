@@ -19,8 +19,9 @@ void Player::Init(const BellanceData& data, Callback onLevelUp, Callback onDead,
                   SpawnEffect spawnHitEffect) {
     _onLevelUp = std::move(onLevelUp);
     _spawnHitEffect = std::move(spawnHitEffect);
-    _stickMan->Init(GetTransform(), data, [this] { OnHit(); }, std::move(onDead), [this] { OnLevelUp(); },
-                    std::move(onKilled), true);
+    _stickMan->Init(
+        GetTransform(), data, [this] { OnHit(); }, std::move(onDead), [this] { OnLevelUp(); },
+        std::move(onKilled), true);
     _stickMan->EquipWeapon(*data.GetPlayerDefaultWeaponObject());
     _stickMan->GetGameObject().SetName(PLAYER_NAME);
     _panel->Init(data.DefaultLifeCount, _stickMan->Level(), PLAYER_NAME);
@@ -30,7 +31,8 @@ void Player::Init(const BellanceData& data, Callback onLevelUp, Callback onDead,
 void Player::OnHit() {
     _panel->CutHPBar(1.f);
     // The effect grows with the fighter.
-    if (_spawnHitEffect) _spawnHitEffect(EEffectType::Hit, GetTransform().Position(), GetTransform().LocalScale().x * 2.f);
+    if (_spawnHitEffect)
+        _spawnHitEffect(EEffectType::Hit, GetTransform().Position(), GetTransform().LocalScale().x * 2.f);
 }
 
 void Player::OnLevelUp() {
@@ -45,9 +47,13 @@ void Player::SetLobby() {
     _movementCo = StartRoutine(Co_Movemnet());
 }
 
-engine::Routine Player::Co_ChangeDir() { return Wandering::Co_ChangeDir(_stickMan, LOBBY_TIMINGS); }
+engine::Routine Player::Co_ChangeDir() {
+    return Wandering::Co_ChangeDir(_stickMan, LOBBY_TIMINGS);
+}
 
-engine::Routine Player::Co_Movemnet() { return Wandering::Co_Movemnet(_stickMan); }
+engine::Routine Player::Co_Movemnet() {
+    return Wandering::Co_Movemnet(_stickMan);
+}
 
 void Player::Release() {
     StopRoutine(_changeDirCo);

@@ -40,16 +40,22 @@ void StickManPanel::ResetHPBar(int lifeCount) {
     if (lifeCount == 1) SLD_HPBar->GetGameObject().SetActive(false);
 }
 
-void StickManPanel::SetNameText(const std::string& name) { TMP_Name->SetText(name); }
+void StickManPanel::SetNameText(const std::string& name) {
+    TMP_Name->SetText(name);
+}
 
-void StickManPanel::CutHPBar(float damage) { SLD_HPBar->SetValue(SLD_HPBar->Value() - damage); }
+void StickManPanel::CutHPBar(float damage) {
+    SLD_HPBar->SetValue(SLD_HPBar->Value() - damage);
+}
 
 void StickManPanel::SetLevelText(int level, bool isBounce) {
     TMP_Level->SetText(fmt::format("Lv.{0}", level));
     if (isBounce) _levelUpTween.Restart();
 }
 
-void StickManPanel::Respawn(int lifeCount) { ResetHPBar(lifeCount); }
+void StickManPanel::Respawn(int lifeCount) {
+    ResetHPBar(lifeCount);
+}
 
 void StickManPanel::Release() {
     _levelUpTween.Pause();

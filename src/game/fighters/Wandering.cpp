@@ -27,7 +27,8 @@ engine::Routine Wandering::Co_ChangeDir(StickMan* stickMan, WanderTimings timing
             turning.SetRotation(engine::Rotation::Nlerp(start, target, std::min(timer / duration, 1.f)));
             co_await engine::WaitForNextFrame();
         }
-        co_await engine::WaitForSeconds(MathUtility::GetRandomRange(timings.minWaitSeconds, timings.maxWaitSeconds));
+        co_await engine::WaitForSeconds(
+            MathUtility::GetRandomRange(timings.minWaitSeconds, timings.maxWaitSeconds));
     }
 }
 

@@ -17,7 +17,9 @@ void Weapon::DescribeFields(engine::Fields<Weapon>& fields) {
         .Add("_dropWeight", &Weapon::_dropWeight);
 }
 
-void Weapon::Init() { _originScale = GetTransform().LocalScale(); }
+void Weapon::Init() {
+    _originScale = GetTransform().LocalScale();
+}
 
 void Weapon::OnEquip(engine::Transform& patent, StickMan& owner, std::function<void()> onKillCallback) {
     engine::Transform& transform = GetTransform();
@@ -31,13 +33,21 @@ void Weapon::OnEquip(engine::Transform& patent, StickMan& owner, std::function<v
     _onKillCallback = std::move(onKillCallback);
 }
 
-void Weapon::UnEquip() { engine::Destroy(&GetGameObject()); }
+void Weapon::UnEquip() {
+    engine::Destroy(&GetGameObject());
+}
 
-void Weapon::EnableCollider(bool isEnable) { _collider->SetEnabled(isEnable); }
+void Weapon::EnableCollider(bool isEnable) {
+    _collider->SetEnabled(isEnable);
+}
 
-void Weapon::EnableRenderer(bool isEnable) { _renderer->SetShadowCasting(isEnable); }
+void Weapon::EnableRenderer(bool isEnable) {
+    _renderer->SetShadowCasting(isEnable);
+}
 
-void Weapon::SetLooby() { _collider->SetEnabled(false); }
+void Weapon::SetLooby() {
+    _collider->SetEnabled(false);
+}
 
 void Weapon::TraceHit(const StickMan& target) const {
     if (!Trace::Enabled() || target.IsDaed()) return;

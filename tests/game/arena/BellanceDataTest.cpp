@@ -37,7 +37,8 @@ TEST_F(BellanceDataTest, TheGameContentLoadsWithEveryCatalogueFilled) {
     EXPECT_GT(data->PlayTimeSec, 0.f);
     EXPECT_GE(data->DefaultBodys.size(), 4u);
     EXPECT_GE(data->DefaultHairs.size(), 5u);
-    EXPECT_NE(std::find(data->DefaultHairs.begin(), data->DefaultHairs.end(), nullptr), data->DefaultHairs.end())
+    EXPECT_NE(std::find(data->DefaultHairs.begin(), data->DefaultHairs.end(), nullptr),
+              data->DefaultHairs.end())
         << "one hair is none";
     EXPECT_NE(data->PlayerDefaultWeapon, nullptr);
     EXPECT_FALSE(data->AIDefaultWeapons.empty());

@@ -54,9 +54,13 @@ TEST_F(WeaponDrawTest, BoxDropsFollowTheDropWeights) {
     };
     const Case cases[] = {
         {"weights 1 and 3", {"A", "B"}, {{"A", 0.25}, {"B", 0.75}}},
-        {"a zero weight is never drawn beside a positive one", {"Zero", "A", "B"}, {{"A", 0.25}, {"B", 0.75}}},
+        {"a zero weight is never drawn beside a positive one",
+         {"Zero", "A", "B"},
+         {{"A", 0.25}, {"B", 0.75}}},
         {"all weights zero: always the first", {"Zero", "Zero"}, {{"Zero", 1.0}}},
-        {"a template listed twice counts once", {"Five", "A", "Five"}, {{"Five", 5.0 / 6.0}, {"A", 1.0 / 6.0}}},
+        {"a template listed twice counts once",
+         {"Five", "A", "Five"},
+         {{"Five", 5.0 / 6.0}, {"A", 1.0 / 6.0}}},
         {"a negative weight is left out", {"Negative", "A"}, {{"A", 1.0}}},
     };
     engine::Random::Seed(7);

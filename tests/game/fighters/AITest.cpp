@@ -40,7 +40,8 @@ TEST_F(AITest, ABotWalksFromTheFrameItIsMadeAndNeverStops) {
     const Vector3 spawn(3, 0, -2);
     EXPECT_EQ(bot.StickMan()->GetGameObject().Name(), "Bob");
     EXPECT_NE(bot.GetGameObject().Layer(), engine::Layers::NameToLayer("Player"));
-    EXPECT_NEAR(glm::length(bot.GetTransform().Position() - spawn), WalkSpeed(bot) * engine::Time::DeltaTime(), 1e-4f)
+    EXPECT_NEAR(glm::length(bot.GetTransform().Position() - spawn),
+                WalkSpeed(bot) * engine::Time::DeltaTime(), 1e-4f)
         << "the first step runs inside Init";
     for (int frame = 0; frame < 120; ++frame) {
         const Vector3 before = bot.GetTransform().Position();
@@ -111,6 +112,17 @@ TEST_F(AITest, AKilledBotComesBackFullAtItsNewPlaceWithLevelAndWeapon) {
     const float walked = glm::length(bot.GetTransform().Position() - Vector3(4, 0, 4));
     EXPECT_LE(walked, WalkSpeed(bot) * (0.5f + 1.f / 60.f) + 1e-4f);
     EXPECT_GT(walked, WalkSpeed(bot) * 0.25f);
+}
+
+TEST_F(AITest, APausedBotNeitherTurnsNorWalks) {
+    AI& bot = MakeBot("Bob", {0, 0, 0});
+    RunFor(0.5f);
+    bot.StickMan()->SetPause(true);
+    const Vector3 position = bot.GetTransform().Position();
+    const engine::Quaternion heading = bot.StickMan()->GetTransform().Rotation();
+    RunFor(3.f);
+    EXPECT_EQ(bot.GetTransform().Position(), position);
+    EXPECT_EQ(bot.StickMan()->GetTransform().Rotation(), heading);
 }
 
 TEST_F(AITest, ABotsLevelUpChangesTheTextWithoutABounce) {

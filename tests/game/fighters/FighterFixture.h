@@ -37,7 +37,9 @@ protected:
         StickMan::Callback Note(std::string what) {
             return [this, what] { log.push_back(what); };
         }
-        int Count(const std::string& what) const { return static_cast<int>(std::count(log.begin(), log.end(), what)); }
+        int Count(const std::string& what) const {
+            return static_cast<int>(std::count(log.begin(), log.end(), what));
+        }
     };
 
     // A fighter standing at `position` facing +z, holding a clone of `weapon`.
@@ -49,8 +51,8 @@ protected:
         StickMan& stickMan = *engine::AssetStore::Instantiate(rig, &owner->GetTransform());
         StickMan::Callback onKilled = withKillCredit && calls ? calls->Note(name + " killed") : nullptr;
         stickMan.Init(owner->GetTransform(), data, calls ? calls->Note(name + " hit") : nullptr,
-                      calls ? calls->Note(name + " dead") : nullptr, calls ? calls->Note(name + " level") : nullptr,
-                      onKilled, isPlayer);
+                      calls ? calls->Note(name + " dead") : nullptr,
+                      calls ? calls->Note(name + " level") : nullptr, onKilled, isPlayer);
         stickMan.EquipWeapon(NewWeapon(weapon));
         return stickMan;
     }

@@ -24,11 +24,13 @@ protected:
     };
 
     Player& MakePlayer(Calls* calls = nullptr) {
-        Player* player = Korvo_Project::ObjectUtility::LoadAndInstantiate<Player>("Character/Player", nullptr);
-        player->Init(
-            data, calls ? calls->Note("level up") : nullptr, calls ? calls->Note("dead") : nullptr,
-            calls ? calls->Note("killed") : nullptr,
-            [this](EEffectType type, Vector3 point, float scale) { effects.push_back({type, point, scale}); });
+        Player* player =
+            Korvo_Project::ObjectUtility::LoadAndInstantiate<Player>("Character/Player", nullptr);
+        player->Init(data, calls ? calls->Note("level up") : nullptr, calls ? calls->Note("dead") : nullptr,
+                     calls ? calls->Note("killed") : nullptr,
+                     [this](EEffectType type, Vector3 point, float scale) {
+                         effects.push_back({type, point, scale});
+                     });
         return *player;
     }
     static engine::Transform& Panel(Player& player) { return *player.GetTransform().Find("Panel"); }

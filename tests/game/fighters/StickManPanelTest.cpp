@@ -15,7 +15,8 @@ class StickManPanelTest : public testing_support::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        panel = engine::AssetStore::Instantiate(engine::AssetStore::Load<StickManPanel>("UI/StickManPanel"), nullptr);
+        panel = engine::AssetStore::Instantiate(engine::AssetStore::Load<StickManPanel>("UI/StickManPanel"),
+                                                nullptr);
         ASSERT_NE(panel, nullptr);
         root = &panel->GetTransform();
         bar = root->Find("HPBar")->GetGameObject().GetComponent<engine::Slider>();

@@ -34,8 +34,9 @@ TEST_F(StickManTest, StartSpeedsShareOneDrawAndOnlyThePlayerGetsTheCheat) {
             const float r = moveSpeed - data.DefaultMoveSpeed - (isPlayer ? data.PlayerCheatMoveSpeed : 0.f);
             EXPECT_GE(r, -1e-5f);
             EXPECT_LE(r, 0.1f + 1e-5f);
-            EXPECT_NEAR(attackSpeed - data.DefaultAttackSpeed - (isPlayer ? data.PlayerCheatAttackSpeed : 0.f), r,
-                        1e-5f);
+            EXPECT_NEAR(
+                attackSpeed - data.DefaultAttackSpeed - (isPlayer ? data.PlayerCheatAttackSpeed : 0.f), r,
+                1e-5f);
 
             // Each frame's walk adds the fixed correction to the move speed.
             Step();
@@ -59,9 +60,12 @@ TEST_F(StickManTest, TheHeadingFollowsTheJoystickDirectionAtOnce) {
         Vector3 heading;
     };
     const Case cases[] = {
-        {{0, 1}, {0, 0, 1}},     {{1, 0}, {1, 0, 0}},   {{0.3f, 0}, {1, 0, 0}},
-        {{0, 0}, {1, 0, 0}},     // zero keeps the heading
-        {{0, -1}, {0, 0, -1}},   {{-2, 2}, {-0.70710677f, 0, 0.70710677f}},
+        {{0, 1}, {0, 0, 1}},
+        {{1, 0}, {1, 0, 0}},
+        {{0.3f, 0}, {1, 0, 0}},
+        {{0, 0}, {1, 0, 0}},  // zero keeps the heading
+        {{0, -1}, {0, 0, -1}},
+        {{-2, 2}, {-0.70710677f, 0, 0.70710677f}},
         {{1e-6f, 0}, {-0.70710677f, 0, 0.70710677f}},  // below the dead zone
     };
     for (const Case& c : cases) {
@@ -120,8 +124,9 @@ TEST_F(StickManTest, DeathHandlersSeeTheFighterStillInPlace) {
     auto* rig = engine::AssetStore::Load<StickMan>("Character/StickMan");
     StickMan& victim = *engine::AssetStore::Instantiate(rig, &owner->GetTransform());
     bool activeAtDeath = false;
-    victim.Init(owner->GetTransform(), data, nullptr, [&] { activeAtDeath = owner->ActiveInHierarchy(); }, nullptr,
-                nullptr, false);
+    victim.Init(
+        owner->GetTransform(), data, nullptr, [&] { activeAtDeath = owner->ActiveInHierarchy(); }, nullptr,
+        nullptr, false);
     for (int i = 0; i < data.DefaultLifeCount; ++i) victim.Hit(nullptr);
     EXPECT_TRUE(activeAtDeath);
     EXPECT_FALSE(owner->ActiveSelf());

@@ -19,12 +19,15 @@ protected:
     // A victim one step in front of the attacker, facing away so that its
     // own swings miss.
     StickMan& VictimInFrontOf(StickMan& attacker, Calls& calls, const char* name = "victim") {
-        StickMan& victim = Spawn(name, Owner(attacker).Position() + Vector3(0, 0, 1.f), "Weapon/Sword01", false, &calls);
+        StickMan& victim =
+            Spawn(name, Owner(attacker).Position() + Vector3(0, 0, 1.f), "Weapon/Sword01", false, &calls);
         Register(victim);
         return victim;
     }
 
-    static engine::Collider& HitBoxOf(Weapon& weapon) { return *weapon.GetGameObject().GetComponent<engine::Collider>(); }
+    static engine::Collider& HitBoxOf(Weapon& weapon) {
+        return *weapon.GetGameObject().GetComponent<engine::Collider>();
+    }
 };
 
 TEST_F(WeaponCombatTest, ABotDiesInThreeSwingsEachSwingHittingOnce) {
@@ -38,7 +41,8 @@ TEST_F(WeaponCombatTest, ABotDiesInThreeSwingsEachSwingHittingOnce) {
     for (int frame = 0; frame < 600 && !victim.IsDaed(); ++frame) {
         const std::size_t before = calls.log.size();
         Step();
-        if (calls.Count("victim hit") > static_cast<int>(hitTimes.size())) hitTimes.push_back(engine::Time::Now());
+        if (calls.Count("victim hit") > static_cast<int>(hitTimes.size()))
+            hitTimes.push_back(engine::Time::Now());
         ASSERT_LE(calls.log.size() - before, 3u);
     }
     ASSERT_TRUE(victim.IsDaed());
@@ -93,7 +97,7 @@ TEST_F(WeaponCombatTest, AGroundWeaponGoesToTheFirstMouthAndSwapsTheBonus) {
     Register(taker);
     Register(other);
     Step();
-    Weapon* sword = taker.CurEquipWeapon();
+    const engine::Ref<Weapon> sword = taker.CurEquipWeapon();
     const float attackBefore = Param(taker, StickMan::ANI_HASH_ATK);
 
     // Lying across the taker's mouth only.
@@ -105,9 +109,10 @@ TEST_F(WeaponCombatTest, AGroundWeaponGoesToTheFirstMouthAndSwapsTheBonus) {
 
     EXPECT_EQ(taker.CurEquipWeapon(), &tank);
     EXPECT_EQ(other.CurEquipWeapon()->GetGameObject().Name(), "Sword01");
-    EXPECT_TRUE(sword == nullptr || sword->IsDestroyed());
+    EXPECT_FALSE(sword) << "the old weapon is destroyed";
     EXPECT_NEAR(Param(taker, StickMan::ANI_HASH_ATK), attackBefore + tank.AttackSpeed() - 0.3f, 1e-5f);
-    EXPECT_EQ(tank.GetTransform().Parent(), taker.GetTransform().Find("Hips/Spine/ArmR/ForearmR/WeaponMount"));
+    EXPECT_EQ(tank.GetTransform().Parent(),
+              taker.GetTransform().Find("Hips/Spine/ArmR/ForearmR/WeaponMount"));
     EXPECT_EQ(tank.GetTransform().LocalPosition(), Vector3(0.f));
     EXPECT_EQ(tank.GetTransform().LocalScale(), Vector3(1.f));
 
@@ -118,6 +123,25 @@ TEST_F(WeaponCombatTest, AGroundWeaponGoesToTheFirstMouthAndSwapsTheBonus) {
     EXPECT_TRUE(HitBoxOf(tank).Enabled());
 }
 
+TEST_F(WeaponCombatTest, TwoMouthsOnOneWeaponInOneStepGiveItToOneOfThem) {
+    StickMan& left = Spawn("left", {-0.25f, 0, 0}, "Weapon/Sword01");
+    StickMan& right = Spawn("right", {0.25f, 0, 0}, "Weapon/Sword01");
+    Register(left);
+    Register(right);
+    Step();
+    Weapon& tank = NewWeapon("Weapon/Tank01");
+    const Vector3 between =
+        (left.EatCollider()->GetTransform().Position() + right.EatCollider()->GetTransform().Position()) *
+        0.5f;
+    tank.GetTransform().SetPosition(between - Vector3(0, 0, 1.0f));
+    RunFor(2 * engine::Time::kFixedDeltaTime);
+    const bool leftTook = left.CurEquipWeapon() == &tank;
+    const bool rightTook = right.CurEquipWeapon() == &tank;
+    EXPECT_NE(leftTook, rightTook);
+    StickMan& other = leftTook ? right : left;
+    EXPECT_EQ(other.CurEquipWeapon()->GetGameObject().Name(), "Sword01");
+}
+
 TEST_F(WeaponCombatTest, SwappingWeaponsNeverPilesUpBonuses) {
     StickMan& fighter = Spawn("f", {0, 0, 0}, "Weapon/Sword01");
     const float start = Param(fighter, StickMan::ANI_HASH_ATK) - 0.3f;
@@ -125,8 +149,8 @@ TEST_F(WeaponCombatTest, SwappingWeaponsNeverPilesUpBonuses) {
     for (const char* path : {"Weapon/Spear01", "Weapon/Tank01", "Weapon/Club01", "Weapon/Club01"}) {
         Weapon& weapon = NewWeapon(path);
         fighter.EquipWeapon(weapon);
-        EXPECT_NEAR(Param(fighter, StickMan::ANI_HASH_ATK), start + data.UpgradeAttackSpeed + weapon.AttackSpeed(),
-                    1e-5f)
+        EXPECT_NEAR(Param(fighter, StickMan::ANI_HASH_ATK),
+                    start + data.UpgradeAttackSpeed + weapon.AttackSpeed(), 1e-5f)
             << path;
     }
 }

@@ -16,8 +16,8 @@ using Korvo_Project::Weapon;
 class WeaponTemplateTest : public testing_support::GameFixture {};
 
 TEST_F(WeaponTemplateTest, EveryWeaponHasALookATriggerHitBoxABonusAndADropWeight) {
-    for (const char* path : {"Weapon/Sword01", "Weapon/Axe01", "Weapon/Hammer01", "Weapon/Spear01", "Weapon/Club01",
-                             "Weapon/Tank01"}) {
+    for (const char* path : {"Weapon/Sword01", "Weapon/Axe01", "Weapon/Hammer01", "Weapon/Spear01",
+                             "Weapon/Club01", "Weapon/Tank01"}) {
         const Weapon* weapon = engine::AssetStore::Load<Weapon>(path);
         ASSERT_NE(weapon, nullptr) << path;
         const engine::GameObject& root = weapon->GetGameObject();
@@ -57,8 +57,9 @@ TEST_F(WeaponTemplateTest, TheRendererSwitchOnlyTurnsShadowsAndLobbyModeSilences
     EXPECT_TRUE(weapon->IsEquiped());
     EXPECT_FALSE(look->ShadowCasting());
     EXPECT_FALSE(box->Enabled()) << "equipping leaves the hit box as it was";
+    const engine::Ref<Weapon> held = weapon;
     weapon->UnEquip();
-    EXPECT_TRUE(weapon->IsDestroyed() || weapon->GetGameObject().IsDestroyed());
+    EXPECT_FALSE(held) << "unequipping destroys the weapon";
 }
 
 }  // namespace
