@@ -29,14 +29,19 @@ constexpr float kFrame = 1.f / 60.f;
 class MatchOwner : public engine::Component {};
 
 struct Match {
-    explicit Match(int bots, float playTime) {
+    // bots < 0 keeps the shipped bot count; crowds get lives to spare, so that
+    // the frame measured is one of a full arena rather than of a dying one.
+    Match(int bots, float playTime) {
         engine::EngineSetup::Initialise(engine::EngineSetup::Mode::Headless);
         engine::Engine::Get().Reset();
         engine::AssetStore::Clear();
         engine::ContentRoot::Set(KORVO_SOURCE_CONTENT_DIR);
         engine::EngineSetup::LoadProjectSettings();
         auto* data = Korvo_Project::ObjectUtility::Load<Korvo_Project::BellanceData>("System/BellanceData");
-        if (bots >= 0) data->AISpawnSize = bots;
+        if (bots >= 0) {
+            data->AISpawnSize = bots;
+            data->DefaultLifeCount = 1 << 30;
+        }
         data->PlayTimeSec = playTime;
         owner = &engine::GameObject::Create("GameFlowManager")->AddComponent<MatchOwner>();
         std::map<Korvo_Project::EGameState, std::unique_ptr<Korvo_Project::GameState>> states;
@@ -54,10 +59,11 @@ struct Match {
     Korvo_Project::GameStateMachine machine;
 };
 
+// Ten seconds into a match (past the first spawns, pool growth and the
+// fade), then as many frames as the benchmark is given.
 void BM_MatchFrame(benchmark::State& state) {
     Korvo_Project::Game::RegisterTypes();
     Match match(static_cast<int>(state.range(0)), 1e6f);
-    // Past the first spawns, pool growth and the fade.
     for (int i = 0; i < 600; ++i) match.Frame();
     bench::FrameTimes times(1 << 16);
     const bench::AllocationScope allocations;
@@ -67,7 +73,9 @@ void BM_MatchFrame(benchmark::State& state) {
         static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
 }
 // -1: the bot count of the shipped tuning data.
-BENCHMARK(BM_MatchFrame)->Arg(-1)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchFrame)->Arg(-1)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchFrame)->Arg(1000)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchFrame)->Arg(10000)->Iterations(60)->Unit(benchmark::kMicrosecond);
 
 void BM_TwoMinuteMatch(benchmark::State& state) {
     Korvo_Project::Game::RegisterTypes();

@@ -3,24 +3,19 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "game/arena/BellanceData.h"
 #include "game/arena/Effect.h"
 #include "game/arena/EffectBurst.h"
 #include "game/arena/Field.h"
-#include "game/flow/GameFlowManager.h"
-#include "game/screens/FadeView.h"
-#include "game/screens/LoadingView.h"
-#include "game/screens/LobbyView.h"
-#include "game/screens/ResultRewardView.h"
-#include "game/screens/UIAutoRotate.h"
 #include "game/arena/MainCamera.h"
 #include "game/arena/Meat.h"
 #include "game/arena/RandomBox.h"
-#include "game/arena/BellanceData.h"
-#include "game/fighters/Weapon.h"
+#include "game/fighters/AI.h"
+#include "game/fighters/Player.h"
 #include "game/fighters/StickMan.h"
 #include "game/fighters/StickManPanel.h"
-#include "game/fighters/Player.h"
-#include "game/fighters/AI.h"
+#include "game/fighters/Weapon.h"
+#include "game/flow/GameFlowManager.h"
 #include "game/screens/FadeView.h"
 #include "game/screens/InGameRankCard.h"
 #include "game/screens/InGameView.h"
@@ -42,39 +37,31 @@ void BuildGameScene() { engine::GameObject::Create("GameFlowManager")->AddCompon
 
 void Game::RegisterTypes() {
     using engine::TypeRegistry;
+    // Arena and pickups.
+    TypeRegistry::RegisterDataAsset<BellanceData>("BellanceData");
     TypeRegistry::RegisterComponent<Field>("Field");
     TypeRegistry::RegisterComponent<Effect>("Effect");
-    TypeRegistry::RegisterComponent<FadeView>("FadeView");
-    TypeRegistry::RegisterComponent<LoadingView>("LoadingView");
-    TypeRegistry::RegisterComponent<LobbyView>("LobbyView");
-    TypeRegistry::RegisterComponent<UIAutoRotate>("UIAutoRotate");
-    TypeRegistry::RegisterComponent<ResultRewardView>("ResultRewardView");
-    TypeRegistry::RegisterDataAsset<BellanceData>("BellanceData");
+    TypeRegistry::RegisterComponent<EffectBurst>("EffectBurst");
+    TypeRegistry::RegisterComponent<MainCamera>("MainCamera");
+    TypeRegistry::RegisterComponent<Meat>("Meat");
+    TypeRegistry::RegisterComponent<RandomBox>("RandomBox");
+    // Fighters.
     TypeRegistry::RegisterComponent<Weapon>("Weapon");
     TypeRegistry::RegisterComponent<StickMan>("StickMan");
     StickMan::RegisterAnimationEvents();
-    TypeRegistry::RegisterComponent<EffectBurst>("EffectBurst");
-    TypeRegistry::RegisterComponent<MainCamera>("MainCamera");
     TypeRegistry::RegisterComponent<StickManPanel>("StickManPanel");
     TypeRegistry::RegisterComponent<Player>("Player");
     TypeRegistry::RegisterComponent<AI>("AI");
-    TypeRegistry::RegisterComponent<RandomBox>("RandomBox");
+    // Screens.
     TypeRegistry::RegisterComponent<FadeView>("FadeView");
     TypeRegistry::RegisterComponent<LoadingView>("LoadingView");
     TypeRegistry::RegisterComponent<LobbyView>("LobbyView");
     TypeRegistry::RegisterComponent<UIAutoRotate>("UIAutoRotate");
-    TypeRegistry::RegisterComponent<ResultRewardView>("ResultRewardView");
     TypeRegistry::RegisterComponent<InGameRankCard>("InGameRankCard");
     TypeRegistry::RegisterComponent<InGameView>("InGameView");
-    TypeRegistry::RegisterComponent<StickManPanel>("StickManPanel");
-    TypeRegistry::RegisterComponent<Player>("Player");
-    TypeRegistry::RegisterComponent<AI>("AI");
-    TypeRegistry::RegisterComponent<EffectBurst>("EffectBurst");
-    TypeRegistry::RegisterComponent<MainCamera>("MainCamera");
-    TypeRegistry::RegisterComponent<RandomBox>("RandomBox");
-    TypeRegistry::RegisterComponent<Meat>("Meat");
     TypeRegistry::RegisterComponent<ResultRankCard>("ResultRankCard");
     TypeRegistry::RegisterComponent<ResultRankView>("ResultRankView");
+    TypeRegistry::RegisterComponent<ResultRewardView>("ResultRewardView");
 }
 
 void Game::Register() {

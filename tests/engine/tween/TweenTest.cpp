@@ -7,6 +7,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/AlphaTarget.h"
 #include "engine/tween/Ease.h"
@@ -278,8 +279,9 @@ TEST_F(TweenTest, ACompletionThatDestroysTheTargetEndsItsOtherTweensSilently) {
     Tweens::Scale(*transform, 1.f, 0.5f).OnComplete([this] { engine::Destroy(object); });
     Tween other = FloatTween(1.f, 1.f).OnComplete([&] { otherCompleted = true; });
     Tween image_fade = Tweens::Alpha(*image, 0.f, 0.25f).SetLoops(-1);
+    const engine::Ref<engine::GameObject> target(object);
     RunFor(0.5f);
-    EXPECT_TRUE(object->IsDestroyed());
+    EXPECT_FALSE(target);
     Step(0.5f, 2);
     EXPECT_FALSE(other.IsActive());
     EXPECT_FALSE(image_fade.IsActive());
