@@ -7,5 +7,9 @@ dir=${KORVO_TEST_BUILD_DIR:-$root/build}
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh" "$dir" -DKORVO_WERROR=ON "$@"
 cd "$dir"
+if grep -q '^KORVO_SANITIZE:BOOL=ON' CMakeCache.txt; then
+    # shellcheck source=scripts/sanitizer-env.sh
+    source "$root/scripts/sanitizer-env.sh"
+fi
 ctest --output-on-failure --parallel "$(nproc)" --label-exclude windowed
 ctest --output-on-failure --label-regex windowed

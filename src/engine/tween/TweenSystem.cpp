@@ -1,5 +1,7 @@
 #include "engine/tween/TweenSystem.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <exception>
 #include <string>
@@ -68,7 +70,10 @@ Tween TweenSystem::Create(Kind kind, const Object& owner, const Vector3& to, flo
     if (const GameObject* object = OwningGameObject(owner)) {
         slot.ownerObjectSlot = object->Slot();
         slot.ownerObjectGeneration = object->Generation();
+        slot.hasOwnerObject = true;
+        Link(_ownerObjectHeads, slot.ownerObjectSlot, index, &Slot::byOwnerObject);
     }
+    Link(_ownerHeads, slot.ownerSlot, index, &Slot::byOwner);
     _order.push_back({index, generation});
     ++_activeCount;
     return Tween(index, generation);
@@ -115,6 +120,9 @@ void TweenSystem::Kill(std::uint32_t index) {
 
 void TweenSystem::Release(std::uint32_t index) {
     Slot& slot = _slots[index];
+    Unlink(_ownerHeads, slot.ownerSlot, index, &Slot::byOwner);
+    if (slot.hasOwnerObject) Unlink(_ownerObjectHeads, slot.ownerObjectSlot, index, &Slot::byOwnerObject);
+    slot.hasOwnerObject = false;
     slot.getter = nullptr;
     slot.setter = nullptr;
     slot.onStart = nullptr;
@@ -126,19 +134,49 @@ void TweenSystem::Release(std::uint32_t index) {
 }
 
 int TweenSystem::KillAllOf(const Object& target) {
-    const bool isSceneObject = dynamic_cast<const GameObject*>(&target) != nullptr;
+    int killed = KillChain(target, _ownerHeads, &Slot::byOwner, false);
+    if (dynamic_cast<const GameObject*>(&target)) killed += KillChain(target, _ownerObjectHeads, &Slot::byOwnerObject, true);
+    return killed;
+}
+
+int TweenSystem::KillChain(const Object& target, std::vector<std::uint32_t>& heads, Chain Slot::*chain,
+                           bool byOwnerObject) {
+    if (target.Slot() >= heads.size()) return 0;
     int killed = 0;
-    for (std::uint32_t index = 1; index < _slots.size(); ++index) {
+    for (std::uint32_t index = heads[target.Slot()]; index != 0;) {
         const Slot& slot = _slots[index];
-        if (!slot.alive) continue;
-        const bool own = slot.ownerSlot == target.Slot() && slot.ownerGeneration == target.Generation();
-        const bool onObject = isSceneObject && slot.ownerObjectSlot == target.Slot() &&
-                              slot.ownerObjectGeneration == target.Generation();
-        if (!own && !onObject) continue;
-        Kill(index);
-        ++killed;
+        // Killing may release the slot and unlink it: step on first.
+        const std::uint32_t next = (slot.*chain).next;
+        const bool owned = byOwnerObject ? slot.ownerObjectGeneration == target.Generation()
+                                         : slot.ownerGeneration == target.Generation();
+        if (slot.alive && owned) {
+            Kill(index);
+            ++killed;
+        }
+        index = next;
     }
     return killed;
+}
+
+void TweenSystem::Link(std::vector<std::uint32_t>& heads, std::uint32_t key, std::uint32_t index, Chain Slot::*chain) {
+    if (key >= heads.size()) heads.resize(std::max<std::size_t>(key + 1, heads.size() * 2), 0);
+    Chain& links = _slots[index].*chain;
+    links.previous = 0;
+    links.next = heads[key];
+    if (links.next != 0) (_slots[links.next].*chain).previous = index;
+    heads[key] = index;
+}
+
+void TweenSystem::Unlink(std::vector<std::uint32_t>& heads, std::uint32_t key, std::uint32_t index,
+                         Chain Slot::*chain) {
+    Chain& links = _slots[index].*chain;
+    if (links.previous != 0) {
+        (_slots[links.previous].*chain).next = links.next;
+    } else if (key < heads.size() && heads[key] == index) {
+        heads[key] = links.next;
+    }
+    if (links.next != 0) (_slots[links.next].*chain).previous = links.previous;
+    links = Chain{};
 }
 
 Vector3 TweenSystem::ReadValue(const Slot& slot) const {

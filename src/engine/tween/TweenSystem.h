@@ -36,6 +36,12 @@ private:
 
     enum class Kind : std::uint8_t { Scale, Alpha, OrthographicSize, Float };
 
+    // Links of the slots that share an owner, so that killing everything of
+    // one target visits its own tweens only.
+    struct Chain {
+        std::uint32_t previous = 0;
+        std::uint32_t next = 0;
+    };
     struct Slot {
         std::uint32_t generation = 1;
         bool alive = false;
@@ -58,6 +64,9 @@ private:
         std::uint32_t ownerGeneration = 0;
         std::uint32_t ownerObjectSlot = 0;  // the scene object the owner belongs to, if any
         std::uint32_t ownerObjectGeneration = 0;
+        bool hasOwnerObject = false;
+        Chain byOwner;
+        Chain byOwnerObject;
         Transform* transform = nullptr;
         AlphaTarget* alpha = nullptr;
         Camera* camera = nullptr;
@@ -80,6 +89,9 @@ private:
     void Kill(std::uint32_t index);
     void Release(std::uint32_t index);
     int KillAllOf(const Object& target);
+    int KillChain(const Object& target, std::vector<std::uint32_t>& heads, Chain Slot::*chain, bool byOwnerObject);
+    void Link(std::vector<std::uint32_t>& heads, std::uint32_t key, std::uint32_t index, Chain Slot::*chain);
+    void Unlink(std::vector<std::uint32_t>& heads, std::uint32_t key, std::uint32_t index, Chain Slot::*chain);
 
     void Advance(std::uint32_t index, std::uint32_t generation, double deltaTime);
     void Complete(std::uint32_t index, std::uint32_t generation);
@@ -94,6 +106,9 @@ private:
     std::deque<Slot> _slots = std::deque<Slot>(1);  // slot 0 means "none"
     std::vector<std::uint32_t> _freeSlots;
     std::vector<OrderEntry> _order;
+    // The first slot of each owner's chain, by the owner's object-table slot.
+    std::vector<std::uint32_t> _ownerHeads;
+    std::vector<std::uint32_t> _ownerObjectHeads;
     // Slots killed while tween code runs are cleared once it has returned.
     std::vector<std::uint32_t> _pendingRelease;
     std::size_t _activeCount = 0;
