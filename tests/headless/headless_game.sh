@@ -17,3 +17,10 @@ log="$out/headless_game.log"
 grep -q '^frames [0-9]*, wall .* s, frame median [0-9]* us, p99 [0-9]* us$' "$log" ||
     { echo "no closing line with the frame figures" >&2; exit 1; }
 python3 "$here/check_trace.py" "$trace" 2
+
+# The same seed plays the same game, and tracing it changes nothing.
+"$korvo" --headless --seed 7 --matches 2 --trace "$out/headless_game_again.jsonl" > /dev/null
+cmp -s "$trace" "$out/headless_game_again.jsonl" || { echo "two runs with one seed traced different games" >&2; exit 1; }
+"$korvo" --headless --seed 7 --matches 2 > "$out/headless_game_untraced.log"
+diff <(grep '^match' "$log") <(grep '^match' "$out/headless_game_untraced.log") ||
+    { echo "the untraced run played a different game" >&2; exit 1; }

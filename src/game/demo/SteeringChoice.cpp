@@ -32,9 +32,9 @@ engine::Vector2 Normalised(engine::Vector2 v) {
 
 }  // namespace
 
-SteeringChoice::SteeringChoice() : _random(static_cast<std::uint32_t>(engine::Random::FreshSeed())) {}
-
 engine::Vector2 SteeringChoice::Direction() {
+    // Seeded on first use, once a seeded run has seeded the random source.
+    if (_frames == 0) _random.seed(static_cast<std::uint32_t>(engine::Random::FreshSeed()));
     ++_frames;
     if (!_player || !_field) FindArena();
     Player* player = _player.Get();

@@ -20,8 +20,6 @@ class Player;
 // matches play alike. Reads the scene as a player reads the screen.
 class SteeringChoice {
 public:
-    SteeringChoice();
-
     // A joystick direction (x right, y up, length 1), or zero when there is
     // no player to steer.
     engine::Vector2 Direction();
