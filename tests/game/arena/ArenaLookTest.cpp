@@ -107,6 +107,8 @@ TEST_F(ArenaLookTest, TheWholeArena) {
     Shoot("arena_overview.png");
     LookAt({-14, 0, 14}, 10.f);
     Shoot("arena_corner.png");
+    LookAt({0, 0, 0}, 40.f);  // the lobby's wide opening, part way in
+    Shoot("arena_lobby.png");
 }
 
 TEST_F(ArenaLookTest, EffectsHalfWayThrough) {
