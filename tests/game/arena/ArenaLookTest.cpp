@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetStore.h"
 #include "engine/platform/GlWindow.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -15,7 +16,11 @@
 #include "game/arena/BellanceData.h"
 #include "game/arena/EffectController.h"
 #include "game/arena/Field.h"
+#include "game/arena/ItemController.h"
 #include "game/arena/MainCamera.h"
+#include "game/arena/MeatController.h"
+#include "game/fighters/StickMan.h"
+#include "game/fighters/Weapon.h"
 #include "game/foundation/ObjectUtility.h"
 #include "support/GameFixture.h"
 
@@ -102,6 +107,8 @@ TEST_F(ArenaLookTest, TheWholeArena) {
     Shoot("arena_overview.png");
     LookAt({-14, 0, 14}, 10.f);
     Shoot("arena_corner.png");
+    LookAt({0, 0, 0}, 40.f);  // the lobby's wide opening, part way in
+    Shoot("arena_lobby.png");
 }
 
 TEST_F(ArenaLookTest, EffectsHalfWayThrough) {
@@ -114,6 +121,57 @@ TEST_F(ArenaLookTest, EffectsHalfWayThrough) {
     LookAt({0, 0, 1.5f}, 7.f);
     Shoot("arena_effects.png");
     effects.Release();
+}
+
+TEST_F(ArenaLookTest, MeatBoxesAndWeaponsAroundAFighter) {
+    Korvo_Project::BellanceData tuning = *data;
+    tuning.MeatSpawnInterval = 0.05f;
+    tuning.RandomBoxSpawnInterval = 0.05f;
+    tuning.MeatSpawnSize = 6;
+    const std::vector<Vector3> points = {{-3, 0, 4},  {2.5f, 0, 5}, {-1, 0, 7}, {3.5f, 0, 1},
+                                         {-4, 0, -1}, {1, 0, -3},   {4, 0, 8},  {-2.5f, 0, 10}};
+    std::size_t next = 0;
+    auto provider = [&points, &next] { return points[next++ % points.size()]; };
+    Korvo_Project::MeatController meat;
+    meat.Init(tuning, *owner, provider);
+    RunFor(0.3f);
+    meat.StopSpawnMeat(*owner);
+    Korvo_Project::ItemController items;
+    items.Init(tuning, *owner, provider);
+    RunFor(0.12f);
+    items.StopSpawnItem(*owner);
+
+    // A fighter for scale, holding the player's start weapon.
+    engine::GameObject* fighterOwner = engine::GameObject::Create("fighter");
+    fighterOwner->GetTransform().SetPosition({0, 0, 2});
+    auto* fighter = engine::AssetStore::Instantiate(
+        engine::AssetStore::Load<Korvo_Project::StickMan>("Character/StickMan"),
+        &fighterOwner->GetTransform());
+    fighter->Init(fighterOwner->GetTransform(), tuning, nullptr, nullptr, nullptr, nullptr, false);
+    fighter->EquipWeapon(*tuning.GetPlayerDefaultWeaponObject());
+    fighter->SetRotation({0.4f, -1.f});
+
+    // One box struck open a moment ago, its weapons in the air; a burst of meat mid-flight.
+    std::vector<Korvo_Project::RandomBox*> boxes;
+    owner->GetGameObject().GetComponentsInChildren(boxes);
+    ASSERT_FALSE(boxes.empty());
+    Korvo_Project::Weapon* swing = tuning.GetPlayerDefaultWeaponObject();
+    swing->EnableCollider(true);
+    swing->GetTransform().SetPosition(boxes.front()->GetTransform().Position());
+    Step(engine::Time::kFixedDeltaTime);
+    engine::GameObject* dead = engine::GameObject::Create("dead");
+    dead->GetTransform().SetPosition({-3.5f, 0, 6.5f});
+    meat.OnDeadSpawnMeat(*owner, dead->GetTransform());
+    engine::Destroy(&swing->GetGameObject());
+    RunFor(0.15f);
+    LookAt({0, 0, 3}, 8.f);
+    Shoot("arena_pickups.png");
+
+    RunFor(1.2f);
+    LookAt({0, 0, 3}, 8.f);
+    Shoot("arena_landed.png");
+    items.Release(*owner);
+    meat.Release(*owner);
 }
 
 }  // namespace
