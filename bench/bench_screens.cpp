@@ -1,9 +1,15 @@
-// The match HUD's share of a frame: the time text written every frame, the
-// ranking panel filled once a second from every fighter of the match (the
-// player last, so the walk to its own card is the longest), and the HUD's
-// UI draw list.
+// The loading screen's whole frame once it has faded in: the spinning rays,
+// the pulsing start button, the fade overlay on top, layout and the UI draw,
+// through the null backend (CPU only) and through GL ES on an offscreen
+// context (Mesa's software renderer here), at the phone-shaped 540x960.
+// An offscreen swap does not wait for the picture, so the GL frame ends with
+// a read-back of the frame buffer, which does; the read-back alone is
+// measured beside it.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,116 +17,101 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ContentRoot.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/GlWindow.h"
 #include "engine/platform/Screen.h"
-#include "engine/render/UiDrawList.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlBackend.h"
+#include "engine/time/Time.h"
 #include "game/Game.h"
-#include "game/arena/BellanceData.h"
-#include "game/fighters/StickMan.h"
-#include "game/foundation/ObjectUtility.h"
-#include "game/screens/InGameView.h"
 #include "support/AllocationCounter.h"
 #include "support/FrameTimes.h"
 
 namespace {
 
-using Korvo_Project::InGameView;
-using Korvo_Project::ObjectUtility;
-using Korvo_Project::StickMan;
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr int kSettleFrames = 90;  // past the 0.9 s fade from black
 
-InGameView& StartMatchScreen() {
-    engine::EngineSetup::Initialise(engine::EngineSetup::Mode::Headless);
-    engine::Engine::Get().Reset();
-    engine::ContentRoot::Set(KORVO_SOURCE_CONTENT_DIR);
-    engine::AssetStore::Clear();
-    engine::EngineSetup::LoadProjectSettings();
-    static const bool registered = (Korvo_Project::Game::RegisterTypes(), true);
-    (void)registered;
-    engine::Screen::Set(1080, 1920);
-    return *ObjectUtility::LoadAndInstantiate<InGameView>("UI/InGameView", nullptr);
-}
-
-std::vector<StickMan*> BuildFighters(int count) {
-    const auto& data = *ObjectUtility::Load<Korvo_Project::BellanceData>("System/BellanceData");
-    const auto* rig = ObjectUtility::Load<StickMan>("Character/StickMan");
-    std::vector<StickMan*> fighters;
-    fighters.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const bool isPlayer = i == count - 1;
-        engine::GameObject* owner = engine::GameObject::Create("fighter");
-        StickMan& stickMan = *ObjectUtility::Instantiate(rig, &owner->GetTransform());
-        stickMan.Init(owner->GetTransform(), data, nullptr, nullptr, nullptr, nullptr, isPlayer);
-        stickMan.GetGameObject().SetName(isPlayer ? "player" : "Bot " + std::to_string(i));
-        fighters.push_back(&stickMan);
+// Scene 0 as the app opens it, drawn by `backend`.
+class LoadingScreen {
+public:
+    explicit LoadingScreen(engine::RenderBackend& backend) {
+        engine::EngineSetup::Initialise(engine::EngineSetup::Mode::Headless);
+        engine::Engine::Get().Reset();
+        engine::ContentRoot::Set(KORVO_SOURCE_CONTENT_DIR);
+        engine::AssetStore::Clear();
+        engine::EngineSetup::LoadProjectSettings();
+        engine::Screen::Set(kWidth, kHeight);
+        engine::RenderSystem::Get().SetBackend(&backend);
+        engine::Engine::Get().SetStage(engine::StageSlot::Render, &engine::RenderSystem::Get());
+        Korvo_Project::Game::Register();
+        engine::SceneManager::LoadScene(0);
+        for (int i = 0; i < kSettleFrames; ++i) Frame();
     }
-    return fighters;
+    ~LoadingScreen() {
+        engine::Engine::Get().Reset();
+        engine::Engine::Get().SetStage(engine::StageSlot::Render, nullptr);
+        engine::RenderSystem::Get().SetBackend(nullptr);
+    }
+    static void Frame() { engine::Engine::Get().Frame(engine::Time::kHeadlessDeltaTime); }
+};
+
+void Report(benchmark::State& state, bench::FrameTimes& times, std::uint64_t allocations) {
+    state.counters["medianMs"] = times.MedianMilliseconds();
+    state.counters["allocsPerFrame"] = static_cast<double>(allocations) /
+                                       static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
-void BM_HudLeftTime(benchmark::State& state) {
-    InGameView& view = StartMatchScreen();
-    bench::FrameTimes times(1 << 20);
-    std::uint64_t allocations = 0;
-    std::int64_t calls = 0;
-    float leftTime = 120.f;
-    for (auto _ : state) {
-        const bench::AllocationScope scope;
-        times.Time([&] { view.SetLeftTime(leftTime); });
-        allocations += scope.Count();
-        leftTime = leftTime > 0.02f ? leftTime - 1.f / 60.f : 120.f;
-        ++calls;
-    }
-    state.counters["median_us"] = times.MedianMilliseconds() * 1000.0;
-    state.counters["allocs_per_call"] = static_cast<double>(allocations) / static_cast<double>(calls);
-    engine::Engine::Get().Reset();
+void BM_LoadingScreenFrameNullBackend(benchmark::State& state) {
+    engine::NullBackend backend;
+    LoadingScreen screen(backend);
+    bench::FrameTimes times(1u << 20);
+    bench::AllocationScope allocations;
+    for (auto _ : state) times.Time(LoadingScreen::Frame);
+    Report(state, times, allocations.Count());
+    state.counters["uiQuads"] = backend.Frame().uiQuads;
 }
-BENCHMARK(BM_HudLeftTime)->Unit(benchmark::kNanosecond);
 
-void BM_HudRankCardPanel(benchmark::State& state) {
-    InGameView& view = StartMatchScreen();
-    const std::vector<StickMan*> fighters = BuildFighters(static_cast<int>(state.range(0)));
-    view.SetRankCardPanel(fighters);  // the labels grow to their size once
-    bench::FrameTimes times(1 << 20);
-    std::uint64_t allocations = 0;
-    std::int64_t calls = 0;
-    for (auto _ : state) {
-        const bench::AllocationScope scope;
-        times.Time([&] { view.SetRankCardPanel(fighters); });
-        allocations += scope.Count();
-        ++calls;
+void BM_LoadingScreenFrameGl(benchmark::State& state) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError(SDL_GetError());
+        return;
     }
-    state.counters["median_us"] = times.MedianMilliseconds() * 1000.0;
-    state.counters["allocs_per_call"] = static_cast<double>(allocations) / static_cast<double>(calls);
-    engine::Engine::Get().Reset();
+    std::string error;
+    std::unique_ptr<engine::GlWindow> window = engine::GlWindow::Open({kWidth, kHeight, false, "bench"}, error);
+    std::unique_ptr<engine::GlBackend> backend = window ? engine::GlBackend::Create(error) : nullptr;
+    if (!backend) {
+        state.SkipWithError(error.c_str());
+        window.reset();
+        SDL_Quit();
+        return;
+    }
+    const bool draws = state.range(0) != 0;
+    {
+        LoadingScreen screen(*backend);
+        std::vector<std::uint8_t> pixels;
+        int width = 0, height = 0;
+        backend->ReadPixels(pixels, width, height);
+        bench::FrameTimes times(1u << 20);
+        for (auto _ : state) {
+            times.Time([&] {
+                if (draws) LoadingScreen::Frame();
+                backend->ReadPixels(pixels, width, height);
+            });
+        }
+        Report(state, times, 0);
+    }
+    backend.reset();
+    window.reset();
+    SDL_Quit();
 }
-BENCHMARK(BM_HudRankCardPanel)->Arg(1)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-void BM_HudDrawList(benchmark::State& state) {
-    InGameView& view = StartMatchScreen();
-    view.SetRankCardPanel(BuildFighters(10));
-    view.SetKillText(3);
-    engine::UiDrawList list;
-    engine::UiSystem& ui = engine::UiSystem::Get();
-    ui.BuildUiDrawList(list, 1080.f, 1920.f);
-    bench::FrameTimes times(1 << 20);
-    std::uint64_t allocations = 0;
-    std::int64_t frames = 0;
-    float leftTime = 120.f;
-    for (auto _ : state) {
-        view.SetLeftTime(leftTime);
-        leftTime = leftTime > 0.02f ? leftTime - 1.f / 60.f : 120.f;
-        const bench::AllocationScope scope;
-        times.Time([&] { ui.BuildUiDrawList(list, 1080.f, 1920.f); });
-        allocations += scope.Count();
-        benchmark::DoNotOptimize(list.Commands().data());
-        ++frames;
-    }
-    state.counters["median_us"] = times.MedianMilliseconds() * 1000.0;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-    state.counters["commands"] = static_cast<double>(list.Commands().size());
-    engine::Engine::Get().Reset();
-}
-BENCHMARK(BM_HudDrawList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadingScreenFrameNullBackend)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// Arg 1: frame and read-back; arg 0: the read-back alone.
+BENCHMARK(BM_LoadingScreenFrameGl)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
