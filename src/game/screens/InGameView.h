@@ -42,9 +42,6 @@ public:
 
     void Update() override;
 
-    // "mm:ss", both parts rounded down; minutes are not capped.
-    static std::string TimeToText(float leftTime);
-
     static constexpr int TOP_CARD_COUNT = 3;
 
     bool IsUIOff() const { return _isUIOff; }
@@ -57,6 +54,8 @@ public:
     const InGameRankCard& PlayerRankCard() const { return *_playerRankCard; }
 
 private:
+    // "mm:ss", both parts rounded down; minutes are not capped.
+    static std::string TimeToText(float leftTime);
     // Fills the top cards from the list; true when one of them shows the player.
     bool FillTopCards(const std::vector<StickMan*>& stickMens);
     void ShowPlayerCard(const std::vector<StickMan*>& stickMens);
