@@ -302,12 +302,10 @@ void BM_TriggerWorldStep(benchmark::State& state) {
     state.counters["enter_calls_per_step"] = static_cast<double>(g_enterCalls) / steps;
     state.counters["colliders"] = 3.0 * fighters + kMeatCount + 4;
 }
-BENCHMARK(BM_TriggerWorldStep)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+// Fixed step counts: each step also moves the whole scene, untimed, and an
+// automatic count would spend minutes on that at the small sizes.
+BENCHMARK(BM_TriggerWorldStep)->Arg(100)->Arg(1000)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriggerWorldStep)->Arg(10000)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 #ifdef KORVO_HAVE_BULLET
 
@@ -498,7 +496,8 @@ void BM_YardstickStep(benchmark::State& state) {
     state.counters["enters_per_step"] =
         static_cast<double>(enterCount) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_YardstickStep)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YardstickStep)->Arg(100)->Arg(1000)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YardstickStep)->Arg(10000)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Runs both worlds side by side over a few seconds of match and compares
 // every step's enters.

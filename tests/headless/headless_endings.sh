@@ -30,6 +30,7 @@ PY
 
 play one_life '{"DefaultLifeCount": 1, "PlayTimeSec": 600}'
 grep -q '^match 1: player dead, ' "$out/one_life.log" || { echo "with one life the match did not end in death" >&2; exit 1; }
+grep -q '"ev":"death","fighter":"player"' "$out/one_life.jsonl"
 grep -q '"ev":"player_dead"' "$out/one_life.jsonl"
 grep -q '"ev":"result".*"screen":"reward"' "$out/one_life.jsonl"
 

@@ -175,7 +175,11 @@ void InGame::OnPlayerKill() {
 }
 
 void InGame::OnPlayerDead() {
-    if (Trace::Enabled()) Trace::Event("player_dead");
+    if (Trace::Enabled()) {
+        const StickMan& fighter = *_player->StickMan();
+        Trace::Event("death").Add("fighter", fighter.GetGameObject().Name()).Add("level", fighter.Level());
+        Trace::Event("player_dead");
+    }
     engine::Haptics::Play(engine::HapticPreset::Medium);
     StopCountDown();
     const engine::Transform& player = _player->GetTransform();
