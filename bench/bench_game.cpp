@@ -13,6 +13,7 @@
 #include "engine/assets/ContentRoot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/tween/TweenSystem.h"
 #include "game/Game.h"
 #include "game/arena/BellanceData.h"
 #include "game/flow/GameStateMachine.h"
@@ -69,6 +70,7 @@ void BM_MatchFrame(benchmark::State& state) {
     const bench::AllocationScope allocations;
     for (auto _ : state) times.Time([&] { match.Frame(); });
     state.counters["median_ms"] = times.MedianMilliseconds();
+    state.counters["tweens"] = static_cast<double>(engine::TweenSystem::Get().ActiveCount());
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
 }
