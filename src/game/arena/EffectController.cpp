@@ -8,12 +8,12 @@
 namespace Korvo_Project {
 namespace {
 
-struct PoolSpec {
+struct PoolSize {
     EEffectType type;
     int count;
 };
 // The hit pool is the largest: every hit of every fighter shows one.
-constexpr PoolSpec POOLS[] = {{EEffectType::Death, 10}, {EEffectType::Hit, 50}, {EEffectType::CamSizeUp, 2}};
+constexpr PoolSize POOLS[] = {{EEffectType::Death, 10}, {EEffectType::Hit, 50}, {EEffectType::CamSizeUp, 2}};
 
 float EffectHeight(EEffectType type, float correctionScale) {
     switch (type) {
@@ -27,9 +27,9 @@ float EffectHeight(EEffectType type, float correctionScale) {
 
 void EffectController::Init(engine::Component& ownerMono) {
     _effectPools.clear();
-    for (const PoolSpec& spec : POOLS) {
-        const std::string path = fmt::format("InGame/{0}{1}", EffectTypeName(spec.type), "Effect");
-        _effectPools[spec.type] = std::make_unique<ObjectPool<Effect>>(spec.count, path, &ownerMono.GetTransform());
+    for (const PoolSize& pool : POOLS) {
+        const std::string path = fmt::format("InGame/{0}{1}", EffectTypeName(pool.type), "Effect");
+        _effectPools[pool.type] = std::make_unique<ObjectPool<Effect>>(pool.count, path, &ownerMono.GetTransform());
     }
 }
 

@@ -17,6 +17,7 @@
 #include "game/fighters/CollisionManager.h"
 #include "game/fighters/Player.h"
 #include "game/fighters/StickMan.h"
+#include "game/flow/StateObjects.h"
 #include "game/flow/StateTrace.h"
 #include "game/foundation/ObjectUtility.h"
 #include "game/foundation/Trace.h"
@@ -27,16 +28,6 @@
 #include "game/screens/ResultRewardView.h"
 
 namespace Korvo_Project {
-namespace {
-
-template <class T>
-void DestroyView(T*& view) {
-    if (!view) return;
-    engine::Destroy(&view->GetGameObject());
-    view = nullptr;
-}
-
-}  // namespace
 
 InGame::InGame(engine::Component& ownerMono) : GameState(ownerMono, EGameState::Lobby) {}
 
@@ -229,15 +220,9 @@ void InGame::LeaveMatch() {
 
 void InGame::Release() {
     StopCountDown();
-    _camera->Release();
-    engine::Destroy(&_camera->GetGameObject());
-    _camera = nullptr;
-    _field->Release();
-    engine::Destroy(&_field->GetGameObject());
-    _field = nullptr;
-    _player->Release();
-    engine::Destroy(&_player->GetGameObject());
-    _player = nullptr;
+    ReleaseAndDestroy(_camera);
+    ReleaseAndDestroy(_field);
+    ReleaseAndDestroy(_player);
     _aiController->Release(_ownerMono);
     _aiController.reset();
     _meatController->Release(_ownerMono);
@@ -247,9 +232,9 @@ void InGame::Release() {
     _itemController->Release(_ownerMono);
     _itemController.reset();
     CollisionManager::Instance().ClearAllStickManCollider();
-    DestroyView(_inGameView);
-    DestroyView(_rankView);
-    DestroyView(_rewardView);
+    DestroyIfShown(_inGameView);
+    DestroyIfShown(_rankView);
+    DestroyIfShown(_rewardView);
     if (_sortRankCo) _ownerMono.StopRoutine(_sortRankCo);
     _sortRankCo = {};
     Trace::EndMatch();

@@ -6,6 +6,7 @@
 #include "game/arena/MainCamera.h"
 #include "game/fighters/AI.h"
 #include "game/fighters/Player.h"
+#include "game/flow/StateObjects.h"
 #include "game/flow/StateTrace.h"
 #include "game/foundation/ObjectUtility.h"
 #include "game/screens/FadeViewManager.h"
@@ -55,22 +56,11 @@ void Lobby::Update() {
 }
 
 void Lobby::Release() {
-    _camera->Release();
-    engine::Destroy(&_camera->GetGameObject());
-    _camera = nullptr;
-    _field->Release();
-    engine::Destroy(&_field->GetGameObject());
-    _field = nullptr;
-    _player->Release();
-    engine::Destroy(&_player->GetGameObject());
-    _player = nullptr;
-    _lobbyView->Release();
-    engine::Destroy(&_lobbyView->GetGameObject());
-    _lobbyView = nullptr;
-    for (AI* ai : _ais) {
-        ai->Release();
-        engine::Destroy(&ai->GetGameObject());
-    }
+    ReleaseAndDestroy(_camera);
+    ReleaseAndDestroy(_field);
+    ReleaseAndDestroy(_player);
+    ReleaseAndDestroy(_lobbyView);
+    for (AI*& ai : _ais) ReleaseAndDestroy(ai);
 }
 
 }  // namespace Korvo_Project
