@@ -22,10 +22,9 @@ float Percentile(std::vector<float>& values, double fraction) {
 
 }  // namespace
 
-DemoDriver::DemoDriver(int matches, bool autopilot)
+DemoDriver::DemoDriver(int matches)
     : _log(stdout),
       _autopilot(_log),
-      _autopilotOn(autopilot),
       _matches(matches),
       _frameLimit(matches > 0 ? kFramesPerMatchLimit * static_cast<std::uint64_t>(matches)
                               : std::numeric_limits<std::uint64_t>::max()),
@@ -37,7 +36,7 @@ DemoDriver::DemoDriver(int matches, bool autopilot)
 DemoDriver::~DemoDriver() { Trace::SetListener(nullptr); }
 
 void DemoDriver::BeforeFrame() {
-    if (_autopilotOn) _autopilot.BeforeFrame();
+    _autopilot.BeforeFrame();
     _frameStart = Clock::now();
 }
 

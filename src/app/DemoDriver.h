@@ -15,7 +15,7 @@ namespace Korvo_Project {
 // the cost of every frame for the closing line.
 class DemoDriver final : public engine::FrameDriver {
 public:
-    DemoDriver(int matches, bool autopilot);
+    explicit DemoDriver(int matches);
     ~DemoDriver() override;
 
     void BeforeFrame() override;
@@ -32,7 +32,6 @@ private:
 
     MatchLog _log;
     Autopilot _autopilot;
-    bool _autopilotOn;
     int _matches;
     std::uint64_t _frames = 0;
     std::uint64_t _frameLimit;
