@@ -19,18 +19,18 @@ constexpr std::uint64_t kFramesBetweenTaps = 30;
 constexpr int kStickPointer = 1;
 constexpr int kFramesToCatchStick = 3;
 
-bool StickCaught() {
-    std::vector<engine::FloatingJoystick*> sticks;
+}  // namespace
+
+bool Autopilot::StickCaught() {
+    _sticks.clear();
     for (engine::Canvas* canvas : engine::UiSystem::Get().Canvases()) {
-        canvas->GetGameObject().GetComponentsInChildren(sticks);
+        canvas->GetGameObject().GetComponentsInChildren(_sticks);
     }
-    for (const engine::FloatingJoystick* stick : sticks) {
+    for (const engine::FloatingJoystick* stick : _sticks) {
         if (stick->IsHeld()) return true;
     }
     return false;
 }
-
-}  // namespace
 
 void Autopilot::BeforeFrame() {
     ++_frames;

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "game/demo/SteeringChoice.h"
+
+namespace engine {
+class FloatingJoystick;
+}
 
 namespace Korvo_Project {
 
@@ -24,12 +29,14 @@ private:
     void TapFrontButton();
     void Steer();
     void ReleaseStick();
+    bool StickCaught();
 
     const MatchLog& _log;
     SteeringChoice _steering;
     std::uint64_t _frames = 0;
     bool _stickHeld = false;
     int _framesHeld = 0;
+    std::vector<engine::FloatingJoystick*> _sticks;  // reused every frame of a match
     engine::Vector2 _stickAnchor{0.f, 0.f};
 };
 

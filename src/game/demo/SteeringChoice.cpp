@@ -3,7 +3,6 @@
 #include <glm/gtx/norm.hpp>
 #include <glm/gtx/rotate_vector.hpp>
 #include <limits>
-#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -47,8 +46,13 @@ engine::Vector2 SteeringChoice::Direction() {
     return Wobble(direction);
 }
 
+engine::GameObject* SteeringChoice::Root(engine::Ref<engine::GameObject>& cached, const char* name) {
+    if (!cached) cached = engine::Scene::Active().Find(name);
+    return cached.Get();
+}
+
 void SteeringChoice::FindArena() {
-    engine::GameObject* flow = engine::Scene::Active().Find("GameFlowManager");
+    engine::GameObject* flow = Root(_flow, "GameFlowManager");
     if (!flow) return;
     _player = flow->GetComponentInChildren<Player>();
     _field = flow->GetComponentInChildren<Field>();
@@ -64,15 +68,15 @@ void SteeringChoice::ChooseTarget(const engine::Vector3& position) {
             _target = &candidate;
         }
     };
-    if (engine::GameObject* flow = engine::Scene::Active().Find("GameFlowManager")) {
-        std::vector<Meat*> meats;
-        flow->GetComponentsInChildren(meats);
-        for (Meat* meat : meats) consider(meat->GetGameObject(), 1.f);
+    if (engine::GameObject* flow = Root(_flow, "GameFlowManager")) {
+        _meats.clear();
+        flow->GetComponentsInChildren(_meats);
+        for (Meat* meat : _meats) consider(meat->GetGameObject(), 1.f);
     }
-    if (engine::GameObject* drops = engine::Scene::Active().Find("Drop Weapons")) {
-        std::vector<Weapon*> weapons;
-        drops->GetComponentsInChildren(weapons);
-        for (Weapon* weapon : weapons) {
+    if (engine::GameObject* drops = Root(_drops, "Drop Weapons")) {
+        _weapons.clear();
+        drops->GetComponentsInChildren(_weapons);
+        for (Weapon* weapon : _weapons) {
             if (!weapon->IsEquiped()) consider(weapon->GetGameObject(), kWeaponDistanceFactor);
         }
     }
