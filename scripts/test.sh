@@ -11,5 +11,5 @@ if grep -q '^KORVO_SANITIZE:BOOL=ON' CMakeCache.txt; then
     # shellcheck source=scripts/sanitizer-env.sh
     source "$root/scripts/sanitizer-env.sh"
 fi
-ctest --output-on-failure --parallel "$(nproc)" --label-exclude windowed
+ctest --output-on-failure --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --label-exclude windowed
 ctest --output-on-failure --label-regex windowed
