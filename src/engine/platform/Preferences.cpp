@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Errors.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/PreferencesStorage.h"
 #include "engine/platform/PreferencesText.h"
 
@@ -37,7 +38,7 @@ Store& TheStore() {
 
 PreferencesStorage& Storage() {
     Store& store = TheStore();
-    if (!store.storage) store.storage = MakePreferencesStorage(Preferences::Directory());
+    if (!store.storage) store.storage = Platform::PreferencesStorageIn(Preferences::Directory());
     return *store.storage;
 }
 
@@ -83,7 +84,7 @@ void Preferences::SetDirectory(fs::path directory) {
 
 fs::path Preferences::Directory() {
     Store& store = TheStore();
-    if (!store.directory) store.directory = DefaultSavedDataDirectory();
+    if (!store.directory) store.directory = Platform::SavedDataDirectory();
     return *store.directory;
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -40,10 +38,5 @@ public:
     // Where the text is, for messages.
     virtual std::string Location() const = 0;
 };
-
-// The platform's own storage in a saved-data folder (each platform backend
-// defines these two).
-std::unique_ptr<PreferencesStorage> MakePreferencesStorage(const std::filesystem::path& directory);
-std::filesystem::path DefaultSavedDataDirectory();
 
 }  // namespace engine

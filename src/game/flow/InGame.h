@@ -51,6 +51,7 @@ private:
     void RecordBestScore();
     void LeaveMatch();
     void RankFighters();
+    void TraceArena() const;
     void TraceResult(const char* screen) const;
     engine::Routine Co_CountDown();
     engine::Routine Co_StartSortRank();

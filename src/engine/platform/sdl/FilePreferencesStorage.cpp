@@ -1,6 +1,5 @@
 #include "engine/platform/sdl/FilePreferencesStorage.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -153,18 +152,6 @@ void FilePreferencesStorage::SweepLeftoverTemporaries() const {
             fs::remove_all(it->path(), ignored);
         }
     }
-}
-
-std::unique_ptr<PreferencesStorage> MakePreferencesStorage(const fs::path& directory) {
-    return std::make_unique<FilePreferencesStorage>(directory);
-}
-
-fs::path DefaultSavedDataDirectory() {
-    char* path = SDL_GetPrefPath("Korvo", "Korvo");
-    if (!path) return fs::current_path();
-    fs::path result = path;
-    SDL_free(path);
-    return result;
 }
 
 }  // namespace engine
