@@ -1,11 +1,11 @@
 #include "game/demo/SteeringChoice.h"
 
 #include <glm/gtx/norm.hpp>
-#include <glm/gtx/rotate_vector.hpp>
 #include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Trig.h"
 #include "engine/platform/Random.h"
 #include "game/arena/Field.h"
 #include "game/arena/Meat.h"
@@ -22,7 +22,9 @@ constexpr float kWallMargin = 3.f;
 // A weapon is worth a few more steps than a piece of meat.
 constexpr float kWeaponDistanceFactor = 0.7f;
 
-engine::Vector2 Flat(const engine::Vector3& v) { return {v.x, v.z}; }
+engine::Vector2 Flat(const engine::Vector3& v) {
+    return {v.x, v.z};
+}
 
 engine::Vector2 Normalised(engine::Vector2 v) {
     const float length = glm::length(v);
@@ -33,14 +35,15 @@ engine::Vector2 Normalised(engine::Vector2 v) {
 
 engine::Vector2 SteeringChoice::Direction() {
     // Seeded on first use, once a seeded run has seeded the random source.
-    if (_frames == 0) _random.seed(static_cast<std::uint32_t>(engine::Random::FreshSeed()));
+    if (_frames == 0) _random.Seed(engine::Random::FreshSeed());
     ++_frames;
     if (!_player || !_field) FindArena();
     Player* player = _player.Get();
     if (!player || !player->StickMan()) return {0.f, 0.f};
     const engine::Vector3 position = player->GetTransform().Position();
     if (_frames % kFramesBetweenLooks == 0 || !_target) ChooseTarget(position);
-    engine::Vector2 direction = _target ? Normalised(Flat(_target->GetTransform().Position() - position)) : _wander;
+    engine::Vector2 direction =
+        _target ? Normalised(Flat(_target->GetTransform().Position() - position)) : _wander;
     direction = Normalised(direction + AwayFromWalls(position) * 2.f);
     if (direction == engine::Vector2(0.f, 0.f)) direction = _wander;
     return Wobble(direction);
@@ -81,8 +84,8 @@ void SteeringChoice::ChooseTarget(const engine::Vector3& position) {
         }
     }
     if (!_target) {
-        const float angle = std::uniform_real_distribution<float>(0.f, 6.2831853f)(_random);
-        _wander = {std::sin(angle), std::cos(angle)};
+        const float angle = _random.Range(0.f, 6.2831853f);
+        _wander = {engine::Trig::Sin(angle), engine::Trig::Cos(angle)};
     }
 }
 
@@ -101,9 +104,12 @@ engine::Vector2 SteeringChoice::AwayFromWalls(const engine::Vector3& position) c
 
 engine::Vector2 SteeringChoice::Wobble(engine::Vector2 direction) {
     if (_frames % kFramesBetweenWobbles == 0) {
-        _wobbleDegrees = std::uniform_real_distribution<float>(-20.f, 20.f)(_random);
+        _wobbleDegrees = _random.Range(-20.f, 20.f);
     }
-    return glm::rotate(direction, glm::radians(_wobbleDegrees));
+    const float radians = _wobbleDegrees * engine::kDegToRad;
+    const float c = engine::Trig::Cos(radians);
+    const float s = engine::Trig::Sin(radians);
+    return {direction.x * c - direction.y * s, direction.x * s + direction.y * c};
 }
 
 }  // namespace Korvo_Project

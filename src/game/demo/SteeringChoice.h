@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/platform/RandomGenerator.h"
 
 namespace engine {
 class GameObject;
@@ -35,7 +35,7 @@ private:
     engine::Vector2 AwayFromWalls(const engine::Vector3& position) const;
     engine::Vector2 Wobble(engine::Vector2 direction);
 
-    std::mt19937 _random;
+    engine::RandomGenerator _random;
     std::uint64_t _frames = 0;
     engine::Ref<Player> _player;
     engine::Ref<Field> _field;
