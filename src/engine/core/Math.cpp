@@ -60,6 +60,12 @@ Quaternion Nlerp(const Quaternion& from, const Quaternion& to, float t) {
 
 Quaternion Multiply(const Quaternion& a, const Quaternion& b) { return a * b; }
 
+Vector2 Turn(const Vector2& v, float degrees) {
+    const float c = Trig::Cos(degrees * kDegToRad);
+    const float s = Trig::Sin(degrees * kDegToRad);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
 Vector3 ToEulerDegrees(const Quaternion& q) {
     // Inverse of Euler(): q = qy * qx * qz.
     const glm::mat3 m = glm::mat3_cast(q);
