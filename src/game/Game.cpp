@@ -11,6 +11,7 @@
 #include "game/arena/Meat.h"
 #include "game/arena/RandomBox.h"
 #include "game/fighters/AI.h"
+#include "game/fighters/HitFlash.h"
 #include "game/fighters/Player.h"
 #include "game/fighters/StickMan.h"
 #include "game/fighters/StickManPanel.h"
@@ -49,6 +50,7 @@ void Game::RegisterTypes() {
     TypeRegistry::RegisterComponent<Weapon>("Weapon");
     TypeRegistry::RegisterComponent<StickMan>("StickMan");
     StickMan::RegisterAnimationEvents();
+    TypeRegistry::RegisterComponent<HitFlash>("HitFlash");
     TypeRegistry::RegisterComponent<StickManPanel>("StickManPanel");
     TypeRegistry::RegisterComponent<Player>("Player");
     TypeRegistry::RegisterComponent<AI>("AI");
