@@ -16,6 +16,7 @@
 #include "game/fighters/StickMan.h"
 #include "game/fighters/StickManPanel.h"
 #include "game/fighters/Weapon.h"
+#include "game/fighters/WeaponLook.h"
 #include "game/flow/GameFlowManager.h"
 #include "game/screens/FadeView.h"
 #include "game/screens/InGameRankCard.h"
@@ -48,6 +49,7 @@ void Game::RegisterTypes() {
     TypeRegistry::RegisterComponent<RandomBox>("RandomBox");
     // Fighters.
     TypeRegistry::RegisterComponent<Weapon>("Weapon");
+    TypeRegistry::RegisterComponent<WeaponLook>("WeaponLook");
     TypeRegistry::RegisterComponent<StickMan>("StickMan");
     StickMan::RegisterAnimationEvents();
     TypeRegistry::RegisterComponent<HitFlash>("HitFlash");
