@@ -1,6 +1,5 @@
 #include "engine/platform/Preferences.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "engine/core/Errors.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -29,14 +29,6 @@ struct Store {
 Store& TheStore() {
     static Store store;
     return store;
-}
-
-fs::path DefaultDirectory() {
-    char* path = SDL_GetPrefPath("Korvo", "Korvo");
-    if (!path) return fs::current_path();
-    fs::path result = path;
-    SDL_free(path);
-    return result;
 }
 
 void Load() {
@@ -95,7 +87,7 @@ void Preferences::SetDirectory(fs::path directory) {
 
 fs::path Preferences::Directory() {
     Store& store = TheStore();
-    if (!store.directory) store.directory = DefaultDirectory();
+    if (!store.directory) store.directory = Platform::SavedDataDirectory();
     return *store.directory;
 }
 

@@ -61,7 +61,8 @@ void Weapon::TraceHit(const StickMan& target) const {
     Trace::Event("hit")
         .Add("victim", target.GetGameObject().Name())
         .Add("attacker", attacker ? attacker->GetGameObject().Name() : std::string())
-        .Add("lives", target.LifeCount() - 1);
+        .Add("lives", target.LifeCount() - 1)
+        .AddFloorPoint(target.GetTransform().Position());
 }
 
 void Weapon::TraceTake(const StickMan& taker) const {

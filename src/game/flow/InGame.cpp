@@ -15,8 +15,10 @@
 #include "game/bots/AIController.h"
 #include "game/fighters/AI.h"
 #include "game/fighters/CollisionManager.h"
+#include "game/fighters/FighterTrace.h"
 #include "game/fighters/Player.h"
 #include "game/fighters/StickMan.h"
+#include "game/flow/MatchSample.h"
 #include "game/flow/StateObjects.h"
 #include "game/flow/StateTrace.h"
 #include "game/foundation/ObjectUtility.h"
@@ -44,6 +46,7 @@ void InGame::Init(ChangeStateCallback changeState) {
         Trace::Event("match_start").Add("play_time", data->PlayTimeSec).Add("bots", data->AISpawnSize);
     }
     BuildArena(*data);
+    TraceArena();
     BuildFighters(*data);
     ShowInGameView();
     StartCountDown(data->PlayTimeSec);
@@ -125,6 +128,8 @@ void InGame::StopCountDown() {
 engine::Routine InGame::Co_StartSortRank() {
     for (;;) {
         RankFighters();
+        const StickMan& player = *_player->StickMan();
+        if (!player.IsDaed()) TraceMatchSample(player, _stickMans, *_camera, _ownerMono.GetGameObject());
         co_await engine::WaitForSeconds(1.f);
     }
 }
@@ -152,7 +157,9 @@ void InGame::SetPause(bool isPause) {
 }
 
 void InGame::OnPlayerLevelUp() {
-    _camera->ChangeSize(_player->StickMan()->Level(), [this] {
+    const int level = _player->StickMan()->Level();
+    _camera->ChangeSize(level, [this, level] {
+        if (Trace::Enabled()) Trace::Event("zoom").Add("level", level);
         const engine::Transform& player = _player->GetTransform();
         _effectController->SpawnEffect(EEffectType::CamSizeUp, player.Position(), player.LossyScale().x * 1.5f);
     });
@@ -167,8 +174,7 @@ void InGame::OnPlayerKill() {
 
 void InGame::OnPlayerDead() {
     if (Trace::Enabled()) {
-        const StickMan& fighter = *_player->StickMan();
-        Trace::Event("death").Add("fighter", fighter.GetGameObject().Name()).Add("level", fighter.Level());
+        TraceDeath(*_player->StickMan());
         Trace::Event("player_dead");
     }
     engine::Haptics::Play(engine::HapticPreset::Medium);
@@ -195,6 +201,13 @@ void InGame::ShowRewardView() {
         ObjectUtility::LoadAndInstantiate<ResultRewardView>("UI/ResultRewardView", &_ownerMono.GetTransform());
     _rewardView->Show(_changeState);
     TraceResult("reward");
+}
+
+void InGame::TraceArena() const {
+    if (!Trace::Enabled()) return;
+    const engine::Vector2 low = _field->MinCorner();
+    const engine::Vector2 high = _field->MaxCorner();
+    Trace::Event("arena").Add("min_x", low.x).Add("min_z", low.y).Add("max_x", high.x).Add("max_z", high.y);
 }
 
 void InGame::TraceResult(const char* screen) const {

@@ -49,6 +49,7 @@ private:
     void ShowRewardView();
     void LeaveMatch();
     void RankFighters();
+    void TraceArena() const;
     void TraceResult(const char* screen) const;
     engine::Routine Co_CountDown();
     engine::Routine Co_StartSortRank();

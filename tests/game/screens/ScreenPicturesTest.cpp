@@ -44,7 +44,7 @@ protected:
         std::string error;
         _window = engine::GlWindow::Open({kWidth, kHeight, false, "ScreenPicturesTest"}, error);
         if (!_window) GTEST_SKIP() << error;
-        _backend = engine::GlBackend::Create(error);
+        _backend = engine::GlBackend::Create(_window->ProcLookup(), error);
         ASSERT_NE(_backend, nullptr) << error;
         engine::RenderSystem::Get().SetBackend(_backend.get());
         engine::Engine::Get().SetStage(engine::StageSlot::Render, &engine::RenderSystem::Get());

@@ -13,15 +13,15 @@ const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(byt
 
 }  // namespace
 
-std::unique_ptr<GlBackend> GlBackend::Create(std::string& error) {
+std::unique_ptr<GlBackend> GlBackend::Create(GlProcLookup lookup, std::string& error) {
     std::unique_ptr<GlBackend> backend(new GlBackend());
-    if (!backend->Initialise(error)) return nullptr;
+    if (!backend->Initialise(lookup, error)) return nullptr;
     return backend;
 }
 
-bool GlBackend::Initialise(std::string& error) {
+bool GlBackend::Initialise(GlProcLookup lookup, std::string& error) {
     std::string missing;
-    if (!_gl.Load(missing)) {
+    if (!_gl.Load(lookup, missing)) {
         error = "the GL driver lacks " + missing;
         return false;
     }
