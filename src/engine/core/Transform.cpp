@@ -17,12 +17,24 @@ void Transform::MarkWorldDirty() {
 }
 
 void Transform::RecomputeWorld() const {
-    Matrix4 local = glm::translate(Matrix4(1.f), _localPosition) * glm::mat4_cast(_localRotation);
-    local[0] *= _localScale.x;
-    local[1] *= _localScale.y;
-    local[2] *= _localScale.z;
-    _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
+    // The affine product written out: the same sums in the same order as the
+    // general 4x4 one, without the terms that multiply the zero row.
+    const glm::mat3 rotation = glm::mat3_cast(_localRotation);
+    const Vector3 axes[3] = {rotation[0] * _localScale.x, rotation[1] * _localScale.y, rotation[2] * _localScale.z};
+    if (!_parent) {
+        for (int c = 0; c < 3; ++c) _localToWorld[c] = Vector4(axes[c], 0.f);
+        _localToWorld[3] = Vector4(_localPosition, 1.f);
+    } else {
+        const Matrix4& parent = _parent->LocalToWorld();
+        const Vector3 p0(parent[0]), p1(parent[1]), p2(parent[2]), p3(parent[3]);
+        for (int c = 0; c < 3; ++c) {
+            _localToWorld[c] = Vector4(p0 * axes[c].x + p1 * axes[c].y + p2 * axes[c].z, 0.f);
+        }
+        _localToWorld[3] =
+            Vector4(p0 * _localPosition.x + p1 * _localPosition.y + p2 * _localPosition.z + p3, 1.f);
+    }
     _worldDirty = false;
+    _inverseValid = false;
 }
 
 const Matrix4& Transform::LocalToWorld() const {
@@ -90,7 +102,13 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-    return Vector3(glm::inverse(LocalToWorld()) * Vector4(world, 1.f));
+    const Matrix4& localToWorld = LocalToWorld();
+    // Kept: a parent is asked the same for every child that moves under it.
+    if (!_inverseValid) {
+        _worldToLocal = glm::inverse(localToWorld);
+        _inverseValid = true;
+    }
+    return Vector3(_worldToLocal * Vector4(world, 1.f));
 }
 
 void Transform::DetachFromParent() {

@@ -75,7 +75,9 @@ private:
     Quaternion _localRotation{1.f, 0.f, 0.f, 0.f};
     Vector3 _localScale{1.f};
     mutable Matrix4 _localToWorld{1.f};
+    mutable Matrix4 _worldToLocal{1.f};
     mutable bool _worldDirty = false;
+    mutable bool _inverseValid = false;
     mutable std::uint32_t _worldVersion = 0;
 
     friend class GameObject;

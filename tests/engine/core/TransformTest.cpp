@@ -52,6 +52,34 @@ TEST_F(TransformTest, SetParentKeepsTheWorldPlacementOrTheLocalValues) {
     ExpectNear(local.Position(), {7, 0, 0});
 }
 
+// World positions set under a parent go through the parent's kept inverse:
+// it must follow the parent, a grandparent and a change of parent.
+TEST_F(TransformTest, WorldPositionsSetUnderAParentFollowItsMovesAndReparenting) {
+    engine::Transform& grand = engine::GameObject::Create("grand")->GetTransform();
+    engine::Transform& parent = engine::GameObject::Create("parent", &grand)->GetTransform();
+    engine::Transform& other = engine::GameObject::Create("other")->GetTransform();
+    engine::Transform& child = engine::GameObject::Create("child", &parent)->GetTransform();
+    parent.SetLocalPosition({1, 0, 0});
+    parent.SetLocalRotation(Rotation::Euler(0, 90, 0));
+    other.SetLocalPosition({0, 0, -4});
+    other.SetLocalScale({2, 2, 2});
+
+    child.SetPosition({3, 0, 3});
+    ExpectNear(child.Position(), {3, 0, 3});
+    parent.SetLocalPosition({-2, 1, 0});
+    child.SetPosition({3, 0, 3});
+    ExpectNear(child.Position(), {3, 0, 3});
+    grand.SetLocalRotation(Rotation::Euler(0, -45, 0));
+    child.SetPosition({0, 2, 5});
+    ExpectNear(child.Position(), {0, 2, 5});
+
+    child.SetParent(&other, true);
+    ExpectNear(child.Position(), {0, 2, 5});
+    child.SetPosition({1, 1, 1});
+    ExpectNear(child.Position(), {1, 1, 1});
+    ExpectNear(child.LocalPosition(), {0.5f, 0.5f, 2.5f});
+}
+
 TEST_F(TransformTest, ChildPathsFindNestedObjects) {
     engine::Transform& root = engine::GameObject::Create("root")->GetTransform();
     engine::Transform& body = engine::GameObject::Create("Body", &root)->GetTransform();
