@@ -122,7 +122,7 @@ void PhysicsWorld::PlaceBodies() {
 
         Body& body = _bodies[i];
         const Transform& transform = object.GetTransform();
-        const std::uint32_t version = transform.WorldVersion();
+        const std::uint64_t version = transform.WorldVersion();
         if (!body.placed || collider._shapeChanged || version != body.placedVersion) {
             body.shape = collider.PlaceIn(transform.LocalToWorld());
             body.placedVersion = version;

@@ -80,6 +80,34 @@ TEST_F(TransformTest, WorldPositionsSetUnderAParentFollowItsMovesAndReparenting)
     ExpectNear(child.LocalPosition(), {0.5f, 0.5f, 2.5f});
 }
 
+// Changes stamp only the transform they happen to; readers look up the chain.
+TEST_F(TransformTest, AWorldValueFollowsAnyAncestorAndAReparentingUnderOlderParents) {
+    engine::Transform& grand = engine::GameObject::Create("grand")->GetTransform();
+    engine::Transform& parent = engine::GameObject::Create("parent", &grand)->GetTransform();
+    engine::Transform& still = engine::GameObject::Create("still")->GetTransform();
+    engine::Transform& child = engine::GameObject::Create("child", &parent)->GetTransform();
+    engine::Transform& leaf = engine::GameObject::Create("leaf", &child)->GetTransform();
+    still.SetLocalPosition({0, 10, 0});  // changed before everything read below
+    leaf.SetLocalPosition({0, 0, 1});
+    ExpectNear(leaf.Position(), {0, 0, 1});
+    const std::uint64_t version = leaf.WorldVersion();
+    EXPECT_EQ(leaf.WorldVersion(), version) << "nothing moved";
+    still.SetLocalPosition({0, 11, 0});
+    EXPECT_EQ(leaf.WorldVersion(), version) << "an unrelated object moved";
+
+    grand.SetLocalPosition({5, 0, 0});
+    EXPECT_NE(leaf.WorldVersion(), version);
+    ExpectNear(leaf.Position(), {5, 0, 1});
+    ExpectNear(child.Position(), {5, 0, 0});
+
+    // Mid-frame, under a parent that has not changed since long before.
+    child.SetParent(&still, false);
+    ExpectNear(leaf.Position(), {0, 11, 1});
+    grand.SetLocalPosition({-5, 0, 0});
+    ExpectNear(leaf.Position(), {0, 11, 1});
+    ExpectNear(parent.Position(), {-5, 0, 0});
+}
+
 TEST_F(TransformTest, ChildPathsFindNestedObjects) {
     engine::Transform& root = engine::GameObject::Create("root")->GetTransform();
     engine::Transform& body = engine::GameObject::Create("Body", &root)->GetTransform();
