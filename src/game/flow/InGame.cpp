@@ -65,7 +65,7 @@ void InGame::BuildArena(const BellanceData& data) {
     _meatController = std::make_unique<MeatController>();
     _meatController->Init(data, _ownerMono, [this] { return _field->GetRandomSpawnPoint_2(); });
     _effectController = std::make_unique<EffectController>();
-    _effectController->Init(_ownerMono);
+    _effectController->Init(_ownerMono, data.AISpawnSize + 1);
     _itemController = std::make_unique<ItemController>();
     _itemController->Init(data, _ownerMono, [this] { return _field->GetRandomSpawnPoint_2(); });
 }
