@@ -27,6 +27,7 @@ void Input::BeginFrame() {
     for (const PointerEvent& event : _pointerEvents) {
         Guarded("pointer event", [&event] { _listener->OnPointerEvent(event); });
     }
+    Guarded("pointer event", [] { _listener->AfterPointerEvents(); });
 }
 
 void Input::Reset() {

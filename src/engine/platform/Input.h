@@ -25,6 +25,8 @@ class PointerListener {
 public:
     virtual ~PointerListener() = default;
     virtual void OnPointerEvent(const PointerEvent& event) = 0;
+    // After the frame's events, every frame, for what waits on fingers held still.
+    virtual void AfterPointerEvents() {}
 };
 
 // What the player did. The platform (a window's event poll, or a test or the
