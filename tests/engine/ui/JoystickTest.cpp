@@ -144,3 +144,22 @@ TEST_F(JoystickUnderAFadeTest, TapsUnderAFadeStaySwallowedAndAFingerLiftedInItLe
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(JoystickTest, WithoutAFingerTheKeysSteerThroughTheStickAndAFingerTakesOver) {
+    engine::Input::QueueKeyDown(engine::KeyCode::Left);
+    Step();
+    EXPECT_EQ(joystick->Direction(), Vector2(-1.f, 0.f));
+    Pointer(PointerEvent::Phase::Down, Px({300.f, 500.f}));
+    Pointer(PointerEvent::Phase::Move, Px({300.f, 600.f}));
+    EXPECT_NEAR(joystick->Direction().y, 1.f, 1e-5f) << "the finger steers while it holds the stick";
+    EXPECT_NEAR(joystick->Direction().x, 0.f, 1e-5f);
+    Pointer(PointerEvent::Phase::Up, Px({300.f, 600.f}));
+    EXPECT_EQ(joystick->Direction(), Vector2(-1.f, 0.f));
+    engine::Input::QueueKeyUp(engine::KeyCode::Left);
+    Step();
+    EXPECT_EQ(joystick->Direction(), Vector2(0.f));
+}
+
+}  // namespace
