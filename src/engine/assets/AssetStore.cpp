@@ -101,6 +101,10 @@ const Json& AssetStore::Document(std::string_view path) {
         }
         throw ContentError(ContentRoot::DisplayName(path) + ": not valid JSON");
     }
+    // Every reader may then take any number as a float or an int safely.
+    if (const auto unfit = FindUnfitNumber(document)) {
+        throw ContentError(ContentRoot::DisplayName(path) + ": field '" + unfit->where + "': " + unfit->problem);
+    }
     return cache.documents.emplace(std::string(path), std::move(document)).first->second;
 }
 

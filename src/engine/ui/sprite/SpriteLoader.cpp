@@ -46,10 +46,9 @@ public:
     float Number(const char* key, float fallback, float minimum, bool required = false) {
         if (!required && !Has(key)) return fallback;
         const Json& value = Require(key);
-        if (!value.is_number() || value.get<float>() < minimum) {
-            _context.Fail("a number of at least " + FormatNumber(minimum), value);
-        }
-        return value.get<float>();
+        const float number = ReadFloat(value, _context);
+        if (number < minimum) _context.Fail("a number of at least " + FormatNumber(minimum), value);
+        return number;
     }
     Vector2 Point(const char* key) {
         Vector2 point;
@@ -80,7 +79,7 @@ private:
 int ReadSide(const Json& value, DecodeContext& context) {
     constexpr const char* expected = "a whole number of pixels from 1 to 2048";
     if (!value.is_number_integer()) context.Fail(expected, value);
-    const int side = value.get<int>();
+    const int side = ReadWholeNumber<int>(value, context);
     if (side < 1 || side > SpriteLoader::kMaxSize) context.Fail(expected, value);
     return side;
 }
@@ -99,8 +98,9 @@ Vector4 ReadBorder(Reader& reader, float fallback) {
     if (!reader.Has("border")) return Vector4(fallback);
     const Json& value = reader.Require("border");
     if (value.is_number()) {
-        if (value.get<float>() < 0.f) reader.Context().Fail("a border of at least 0 pixels", value);
-        return Vector4(value.get<float>());
+        const float border = ReadFloat(value, reader.Context());
+        if (border < 0.f) reader.Context().Fail("a border of at least 0 pixels", value);
+        return Vector4(border);
     }
     Vector4 border;
     ReadNumbers(value, reader.Context(), &border.x, 4);
