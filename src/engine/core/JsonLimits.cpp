@@ -71,12 +71,6 @@ void Excerpt(const nlohmann::json& value, std::string& out, std::size_t budget, 
     out += isArray ? ']' : '}';
 }
 
-bool FitsInt32(const nlohmann::json& value) {
-    if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max();
-    const auto number = value.get<std::int64_t>();
-    return number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max();
-}
-
 bool FitsFloat(const nlohmann::json& value) {
     const double number = value.get<double>();
     return std::isfinite(number) && std::abs(number) <= std::numeric_limits<float>::max();
@@ -104,6 +98,13 @@ std::optional<UnfitNumber> FindUnfit(const nlohmann::json& value, const std::str
 }
 
 }  // namespace
+
+bool FitsInt32(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max();
+    if (!value.is_number_integer()) return false;
+    const auto number = value.get<std::int64_t>();
+    return number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max();
+}
 
 std::optional<UnfitNumber> FindUnfitNumber(const nlohmann::json& value) { return FindUnfit(value, ""); }
 

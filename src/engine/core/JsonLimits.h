@@ -17,6 +17,9 @@ namespace engine {
 // needs more than a few dozen levels.
 std::size_t JsonNestingDepth(std::string_view text);
 
+// Whether a JSON whole number fits a 32-bit int (false for anything else).
+bool FitsInt32(const nlohmann::json& value);
+
 // Where a value holds a number our readers cannot take as it stands: a
 // fraction beyond a 32-bit float (converting it is undefined), or a whole
 // number beyond 32 bits (it would wrap). Says where and what, or nothing when

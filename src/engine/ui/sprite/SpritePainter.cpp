@@ -39,7 +39,7 @@ void SpritePainter::Paint(const SpriteShape& shape) {
             // The share of the pixel inside the edge, with the edge spread
             // over `feather` pixels.
             const float coverage = std::clamp(0.5f - shape.Distance(centre) / feather, 0.f, 1.f);
-            if (coverage <= 0.f) continue;
+            if (!(coverage > 0.f)) continue;  // NaN too, where huge coordinates meet
             const float a = c.a * coverage;
             float* pixel = &_premultiplied[(static_cast<std::size_t>(y) * _width + x) * 4];
             pixel[0] = c.r * a + pixel[0] * (1.f - a);
