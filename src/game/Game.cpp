@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "game/arena/BellanceData.h"
@@ -25,13 +26,23 @@
 #include "game/screens/ResultRankView.h"
 #include "game/screens/ResultRewardView.h"
 #include "game/screens/UIAutoRotate.h"
+#include "game/sound/SoundSwitch.h"
+#include "game/sound/SoundTrace.h"
 
 namespace Korvo_Project {
 namespace {
 
-void BuildLoadingScene() { LoadingView::BuildScene(); }
+void AddSoundSwitch() { engine::GameObject::Create("SoundSwitch")->AddComponent<SoundSwitch>(); }
 
-void BuildGameScene() { engine::GameObject::Create("GameFlowManager")->AddComponent<GameFlowManager>(); }
+void BuildLoadingScene() {
+    AddSoundSwitch();
+    LoadingView::BuildScene();
+}
+
+void BuildGameScene() {
+    AddSoundSwitch();
+    engine::GameObject::Create("GameFlowManager")->AddComponent<GameFlowManager>();
+}
 
 }  // namespace
 
@@ -66,6 +77,7 @@ void Game::RegisterTypes() {
 
 void Game::Register() {
     RegisterTypes();
+    engine::AudioSystem::Get().SetVoiceObserver(&SoundTrace::Instance());
     engine::SceneManager::Register(0, BuildLoadingScene);
     engine::SceneManager::Register(1, BuildGameScene);
 }

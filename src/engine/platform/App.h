@@ -40,9 +40,10 @@ public:
     virtual bool Finished() const { return false; }
 };
 
-// The process around the engine: a window with a GL ES context, or a
-// headless run at exactly 1/60 s a frame as fast as the CPU goes; the frame
-// loop, pausing in the background, screenshots, and a tidy shutdown. The
+// The process around the engine: a window with a GL ES context and sound,
+// or a silent headless run at exactly 1/60 s a frame as fast as the CPU
+// goes; the frame loop, pausing in the background, screenshots, and a tidy
+// shutdown. The
 // game registers its scenes before Run, which loads scene 0.
 class App final : public WindowListener {
 public:
@@ -65,6 +66,7 @@ public:
 private:
     bool StartUp();
     bool OpenGraphics();
+    void OpenSound();
     void Loop();
     void FinishFrame(int frame);
     bool Capture(const std::filesystem::path& file, int frame);

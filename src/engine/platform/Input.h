@@ -8,7 +8,7 @@
 
 namespace engine {
 
-enum class KeyCode : std::uint8_t { None, T, Q, Escape, Space, Return, F12, Count };
+enum class KeyCode : std::uint8_t { None, T, Q, M, Escape, Space, Return, F12, Count };
 
 // A finger or the left mouse button. Positions are in screen pixels with the
 // origin at the bottom-left corner and y going up.

@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
@@ -12,7 +13,8 @@ namespace engine {
 void Button::DescribeFields(Fields<Button>& fields) {
     fields.Add("interactable", &Button::_interactable)
         .Add("targetImage", &Button::_targetImage)
-        .Add("pressedColor", &Button::_pressedColor);
+        .Add("pressedColor", &Button::_pressedColor)
+        .Add("clickSound", &Button::_clickSound);
 }
 
 void Button::Awake() {
@@ -46,6 +48,7 @@ void Button::SetPressed(bool pressed) {
 }
 
 void Button::Click() {
+    if (!_clickSound.empty()) AudioSystem::Get().Play(_clickSound);
     // A listener may add or clear listeners (each runs from a copy, so the
     // one running survives) or destroy the button (then the rest are dropped).
     for (std::size_t i = 0; i < _listeners.size() && !IsDestroyed(); ++i) {

@@ -7,6 +7,7 @@
 #include "game/fighters/ObjectLayer.h"
 #include "game/fighters/StickMan.h"
 #include "game/foundation/Trace.h"
+#include "game/sound/GameSound.h"
 
 namespace Korvo_Project {
 
@@ -75,6 +76,7 @@ void Weapon::OnTriggerEnter(engine::Collider& other) {
         if (_isEquiped) return;
         if (StickMan* taker = CollisionManager::Instance().GetStickManFromEatCollider(&other)) {
             TraceTake(*taker);
+            GameSound::WeaponTaken(*taker);
             taker->EquipWeapon(*this);
         }
     }

@@ -17,4 +17,11 @@ void UserDataMaanger::Save() {
     engine::Preferences::Flush();
 }
 
+bool UserDataMaanger::IsSoundMuted() { return engine::Preferences::GetInt(SOUND_MUTE_KEY, 0) != 0; }
+
+void UserDataMaanger::SaveSoundMuted(bool muted) {
+    engine::Preferences::SetInt(SOUND_MUTE_KEY, muted ? 1 : 0);
+    engine::Preferences::Flush();
+}
+
 }  // namespace Korvo_Project

@@ -1,0 +1,136 @@
+#include "engine/audio/Synthesizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+namespace engine {
+namespace {
+
+constexpr float kTwoPi = 2.f * std::numbers::pi_v<float>;
+
+// A small fixed generator: the same seed gives the same noise on every
+// platform and standard library.
+class NoiseSource {
+public:
+    explicit NoiseSource(std::uint32_t seed) : _state(seed * 2654435761u + 0x9E3779B9u) {}
+    float Next() {
+        _state ^= _state << 13;
+        _state ^= _state >> 17;
+        _state ^= _state << 5;
+        return static_cast<float>(_state) / 2147483648.f - 1.f;
+    }
+
+private:
+    std::uint32_t _state;
+};
+
+// A one-pole low-pass, run twice for a 12 dB per octave slope.
+class LowPass {
+public:
+    float Run(float input, float cutoffHz, float sampleRate) {
+        const float k = 1.f - std::exp(-kTwoPi * cutoffHz / sampleRate);
+        _first += k * (input - _first);
+        _second += k * (_first - _second);
+        return _second;
+    }
+
+private:
+    float _first = 0.f;
+    float _second = 0.f;
+};
+
+class HighPass {
+public:
+    float Run(float input, float cutoffHz, float sampleRate) {
+        const float k = 1.f - std::exp(-kTwoPi * cutoffHz / sampleRate);
+        _low += k * (input - _low);
+        return input - _low;
+    }
+
+private:
+    float _low = 0.f;
+};
+
+float Oscillator(const SynthPatch& patch, float phase) {
+    switch (patch.wave) {
+        case Waveform::Sine:
+            return std::sin(kTwoPi * phase);
+        case Waveform::Triangle:
+            return 1.f - 4.f * std::abs(phase - 0.5f);
+        case Waveform::Square:
+            return phase < patch.duty ? 1.f : -1.f;
+        case Waveform::Saw:
+            return 2.f * phase - 1.f;
+        case Waveform::Noise:
+            break;
+    }
+    return 0.f;
+}
+
+float Envelope(const SynthPatch& patch, float t) {
+    if (t < patch.attack) return t / patch.attack;
+    t -= patch.attack;
+    if (t < patch.hold) return 1.f;
+    t -= patch.hold;
+    if (patch.release <= 0.f) return 0.f;
+    const float left = std::max(0.f, 1.f - t / patch.release);
+    return std::pow(left, patch.releaseCurve);
+}
+
+// An exponential glide sounds even to the ear: each octave takes as long.
+float Glide(float from, float to, float progress) {
+    return from * std::pow(to / from, progress);
+}
+
+float ArpeggioRatio(const SynthPatch& patch, float t) {
+    if (patch.arpeggio.empty()) return 1.f;
+    const auto step = static_cast<std::size_t>(t / patch.arpeggioStep);
+    return patch.arpeggio[std::min(step, patch.arpeggio.size() - 1)];
+}
+
+void ScaleToPeak(std::vector<float>& samples, float peak) {
+    float loudest = 0.f;
+    for (float s : samples) loudest = std::max(loudest, std::abs(s));
+    if (loudest <= 0.f) return;
+    const float scale = peak / loudest;
+    for (float& s : samples) s *= scale;
+}
+
+}  // namespace
+
+std::vector<float> Synthesizer::Render(const SynthPatch& patch, int sampleRate) {
+    const auto rate = static_cast<float>(sampleRate);
+    const auto count = static_cast<std::size_t>(std::lround(patch.Seconds() * rate));
+    std::vector<float> samples(count);
+    NoiseSource noise(patch.seed);
+    LowPass lowPass;
+    HighPass highPass;
+    float phase = 0.f;
+    float heldNoise = noise.Next();
+    const float length = std::max(patch.Seconds(), 1e-6f);
+    for (std::size_t i = 0; i < count; ++i) {
+        const float t = static_cast<float>(i) / rate;
+        const float progress = t / length;
+        phase += Glide(patch.startHz, patch.endHz, progress) * ArpeggioRatio(patch, t) / rate;
+        const bool wrapped = phase >= 1.f;
+        phase -= std::floor(phase);
+        float s = 0.f;
+        if (patch.wave == Waveform::Noise) {
+            if (!patch.noisePitched || wrapped) heldNoise = noise.Next();
+            s = heldNoise;
+        } else {
+            s = Oscillator(patch, phase);
+            if (patch.noise > 0.f) s = s * (1.f - patch.noise) + noise.Next() * patch.noise;
+        }
+        if (patch.lowpassHz > 0.f)
+            s = lowPass.Run(s, Glide(patch.lowpassHz, patch.lowpassEndHz, progress), rate);
+        if (patch.highpassHz > 0.f) s = highPass.Run(s, patch.highpassHz, rate);
+        samples[i] = s * Envelope(patch, t);
+    }
+    ScaleToPeak(samples, patch.peak);
+    return samples;
+}
+
+}  // namespace engine
