@@ -11,6 +11,7 @@ REQUIRED = {
     "weapon_take": ["fighter", "weapon"], "hit": ["victim", "attacker", "lives"], "death": ["fighter", "level"],
     "kill": ["count"], "respawn": ["fighter", "x", "z", "level"], "rank": ["order"], "timeout": [],
     "player_dead": [], "result": ["screen", "level", "kills", "rank"],
+    "sound": ["name", "gain", "pitch", "x", "placed", "merged", "clock", "seconds"],
 }
 
 
@@ -50,6 +51,10 @@ def main(path, matches):
     for needed in ("meat_spawn", "eat", "rank", "box_spawn", "hit"):
         if needed not in names:
             fail(f"no {needed} event in the whole run")
+    heard = {e["name"] for e in events if e["ev"] == "sound"}
+    for needed in ("Tap", "Eat", "LevelUp", "PopIn"):
+        if needed not in heard:
+            fail(f"no {needed} sound in the whole run")
     in_match = False
     for e in events:
         if e["ev"] == "match_start":

@@ -137,8 +137,8 @@ void AudioSystem::Start(int sound, Pending& pending) {
     _device->Play(voice, definition.buffer, placement);
     ++_frame.started;
     if (_observer) {
-        _observer->OnVoiceStarted({definition.name, placement.gain, pending.x, placement.inWorld,
-                                   pending.requests, Clock(), seconds});
+        _observer->OnVoiceStarted({definition.name, placement.gain, placement.pitch, pending.x,
+                                   placement.inWorld, pending.requests, Clock(), seconds});
     }
 }
 

@@ -16,6 +16,7 @@ namespace engine {
 struct VoiceStart {
     std::string_view sound;
     float gain;      // as sent to the device, distance and merging included
+    float pitch;     // 1 as made
     float x;         // -1 left edge of the screen .. 1 right edge; 0 for the screen's own sounds
     bool placed;     // heard in the arena rather than on the screen
     int merged;      // how many requests of this frame it stands for

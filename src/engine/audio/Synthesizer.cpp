@@ -90,6 +90,19 @@ float ArpeggioRatio(const SynthPatch& patch, float t) {
     return patch.arpeggio[std::min(step, patch.arpeggio.size() - 1)];
 }
 
+// However a patch begins and ends, the first and last two milliseconds fade
+// in and out: a sound that starts or stops at full level clicks.
+void FadeEnds(std::vector<float>& samples, float sampleRate) {
+    const std::size_t ramp = std::min(samples.size() / 2, static_cast<std::size_t>(0.002f * sampleRate));
+    if (ramp == 0) return;
+    const std::size_t last = samples.size() - 1;
+    for (std::size_t i = 0; i < ramp; ++i) {
+        const float k = static_cast<float>(i) / static_cast<float>(ramp);
+        samples[i] *= k;
+        samples[last - i] *= k;
+    }
+}
+
 void ScaleToPeak(std::vector<float>& samples, float peak) {
     float loudest = 0.f;
     for (float s : samples) loudest = std::max(loudest, std::abs(s));
@@ -129,6 +142,7 @@ std::vector<float> Synthesizer::Render(const SynthPatch& patch, int sampleRate) 
         if (patch.highpassHz > 0.f) s = highPass.Run(s, patch.highpassHz, rate);
         samples[i] = s * Envelope(patch, t);
     }
+    FadeEnds(samples, rate);
     ScaleToPeak(samples, patch.peak);
     return samples;
 }

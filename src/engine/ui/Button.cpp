@@ -22,7 +22,9 @@ void Button::Awake() {
     if (!_targetImage) _targetImage = GetGameObject().GetComponent<Image>();
 }
 
-void Button::OnDisable() { SetPressed(false); }
+void Button::OnDisable() {
+    SetPressed(false);
+}
 
 void Button::SetInteractable(bool interactable) {
     _interactable = interactable;
@@ -48,13 +50,15 @@ void Button::SetPressed(bool pressed) {
 }
 
 void Button::Click() {
-    if (!_clickSound.empty()) AudioSystem::Get().Play(_clickSound);
     // A listener may add or clear listeners (each runs from a copy, so the
     // one running survives) or destroy the button (then the rest are dropped).
     for (std::size_t i = 0; i < _listeners.size() && !IsDestroyed(); ++i) {
         const std::function<void()> listener = _listeners[i];
         Guarded("button click", listener);
     }
+    // After the listeners, so that a tap which unmutes is heard and one which
+    // mutes is not. A destroyed button's fields live until the frame ends.
+    if (!_clickSound.empty()) AudioSystem::Get().Play(_clickSound);
 }
 
 }  // namespace engine

@@ -3,18 +3,25 @@
 #include <fmt/format.h>
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/render/Sprite.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "game/foundation/UserDataMaanger.h"
+#include "game/sound/GameSound.h"
 
 namespace Korvo_Project {
 
 void LobbyView::DescribeFields(engine::Fields<LobbyView>& fields) {
     fields.Add("_title", &LobbyView::_title)
         .Add("BTN_TapToStart", &LobbyView::BTN_TapToStart)
-        .Add("TMP_BestScore", &LobbyView::TMP_BestScore);
+        .Add("TMP_BestScore", &LobbyView::TMP_BestScore)
+        .Add("BTN_Sound", &LobbyView::BTN_Sound)
+        .Add("IMG_Sound", &LobbyView::IMG_Sound)
+        .Add("_soundOnSprite", &LobbyView::_soundOnSprite)
+        .Add("_soundOffSprite", &LobbyView::_soundOffSprite);
 }
 
 void LobbyView::Init(std::function<void()> onTapToStart) {
@@ -22,6 +29,19 @@ void LobbyView::Init(std::function<void()> onTapToStart) {
     StartPulse(BTN_TapToStart->GetTransform(), BUTTON_PULSE_SCALE, BUTTON_PULSE_DURATION);
     BTN_TapToStart->AddListener(std::move(onTapToStart));
     TMP_BestScore->SetText(fmt::format("Best Score : {}", UserDataMaanger::BestScore()));
+    BTN_Sound->AddListener(&GameSound::ToggleMute);
+    ShowSoundSwitch();
+}
+
+void LobbyView::Update() {
+    ShowSoundSwitch();
+}
+
+void LobbyView::ShowSoundSwitch() {
+    const bool muted = GameSound::IsMuted();
+    if (_shownMuted == muted) return;
+    _shownMuted = muted;
+    IMG_Sound->SetSprite(muted ? _soundOffSprite : _soundOnSprite);
 }
 
 void LobbyView::Release() {
@@ -30,7 +50,9 @@ void LobbyView::Release() {
 }
 
 void LobbyView::StartPulse(engine::Transform& target, float scale, float duration) {
-    engine::Tweens::Scale(target, scale, duration).SetEase(engine::Ease::Linear).SetLoops(-1, engine::LoopType::Yoyo);
+    engine::Tweens::Scale(target, scale, duration)
+        .SetEase(engine::Ease::Linear)
+        .SetLoops(-1, engine::LoopType::Yoyo);
 }
 
 }  // namespace Korvo_Project

@@ -14,6 +14,7 @@ void SoundTrace::OnVoiceStarted(const engine::VoiceStart& voice) {
     Trace::Event("sound")
         .Add("name", voice.sound)
         .Add("gain", voice.gain)
+        .Add("pitch", voice.pitch)
         .Add("x", voice.x)
         .Add("placed", voice.placed ? 1 : 0)
         .Add("merged", voice.merged)
