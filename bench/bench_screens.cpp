@@ -82,7 +82,7 @@ void BM_LoadingScreenFrameGl(benchmark::State& state) {
     }
     std::string error;
     std::unique_ptr<engine::GlWindow> window = engine::GlWindow::Open({kWidth, kHeight, false, "bench"}, error);
-    std::unique_ptr<engine::GlBackend> backend = window ? engine::GlBackend::Create(error) : nullptr;
+    std::unique_ptr<engine::GlBackend> backend = window ? engine::GlBackend::Create(window->ProcLookup(), error) : nullptr;
     if (!backend) {
         state.SkipWithError(error.c_str());
         window.reset();

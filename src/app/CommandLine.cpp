@@ -43,11 +43,15 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& run) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--trace", run.trace, "write the game's events to FILE, one JSON object per line");
     cli.add_flag("--autoplay", run.autoplay, "let the autopilot play, as in a headless run");
+    std::string strategy = "careful";
+    cli.add_option("--autopilot", strategy, "how the autopilot plays: careful (the default) or greedy")
+        ->check(CLI::IsMember({"careful", "greedy"}));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
+    run.autopilot = strategy == "greedy" ? AutopilotStrategy::Greedy : AutopilotStrategy::Careful;
     options.executableDir = ExecutableDir(argv[0]);
     return std::nullopt;
 }

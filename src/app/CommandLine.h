@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/platform/App.h"
+#include "game/demo/AutopilotStrategy.h"
 
 namespace Korvo_Project {
 
@@ -12,6 +13,7 @@ struct RunOptions {
     int matches = 0;  // 0: as many as the player likes
     std::optional<std::filesystem::path> trace;
     bool autoplay = false;
+    AutopilotStrategy autopilot = AutopilotStrategy::Careful;
 };
 
 // Reads korvo's options. Returns an exit code when the run should end here

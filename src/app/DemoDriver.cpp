@@ -22,9 +22,9 @@ float Percentile(std::vector<float>& values, double fraction) {
 
 }  // namespace
 
-DemoDriver::DemoDriver(int matches)
+DemoDriver::DemoDriver(int matches, AutopilotStrategy strategy)
     : _log(stdout),
-      _autopilot(_log),
+      _autopilot(_log, strategy),
       _matches(matches),
       _frameLimit(matches > 0 ? kFramesPerMatchLimit * static_cast<std::uint64_t>(matches)
                               : std::numeric_limits<std::uint64_t>::max()),

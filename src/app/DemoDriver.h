@@ -15,7 +15,7 @@ namespace Korvo_Project {
 // the cost of every frame for the closing line.
 class DemoDriver final : public engine::FrameDriver {
 public:
-    explicit DemoDriver(int matches);
+    DemoDriver(int matches, AutopilotStrategy strategy);
     ~DemoDriver() override;
 
     void BeforeFrame() override;

@@ -45,7 +45,9 @@ int main(int argc, char** argv) {
 
     Korvo_Project::Game::Register();
     std::unique_ptr<Korvo_Project::DemoDriver> driver;
-    if (headless || run.autoplay) driver = std::make_unique<Korvo_Project::DemoDriver>(run.matches);
+    if (headless || run.autoplay) {
+        driver = std::make_unique<Korvo_Project::DemoDriver>(run.matches, run.autopilot);
+    }
     engine::App app(std::move(run.app));
     if (driver) app.SetDriver(driver.get());
     int exitCode = app.Run();

@@ -8,10 +8,13 @@ import sys
 REQUIRED = {
     "state": ["name"], "match_start": ["play_time", "bots"], "meat_spawn": ["x", "z", "source"],
     "eat": ["fighter", "level"], "box_spawn": ["x", "z"], "box_open": ["x", "z", "weapons"],
-    "weapon_take": ["fighter", "weapon"], "hit": ["victim", "attacker", "lives"], "death": ["fighter", "level"],
-    "kill": ["count"], "respawn": ["fighter", "x", "z", "level"], "rank": ["order"], "timeout": [],
-    "player_dead": [], "result": ["screen", "level", "kills", "rank"],
-    "sound": ["name", "gain", "pitch", "x", "placed", "merged", "clock", "seconds"],
+    "weapon_take": ["fighter", "weapon"], "hit": ["victim", "attacker", "lives", "x", "z"],
+    "death": ["fighter", "level", "x", "z"], "kill": ["count"], "respawn": ["fighter", "x", "z", "level"],
+    "rank": ["order"], "timeout": [], "player_dead": [], "result": ["screen", "level", "kills", "rank"],
+    "arena": ["min_x", "min_z", "max_x", "max_z"], "zoom": ["level"],
+    "sample": ["x", "z", "level", "lives", "rank", "weapon", "leader_level", "bot_weapons", "meat_seen",
+               "boxes_seen", "fighters_seen"],
+    "sound": ["name", "gain", "pitch", "x", "placed", "merged", "clock", "seconds"], "mute": ["muted"],
 }
 
 
@@ -48,7 +51,7 @@ def main(path, matches):
     results = names.count("result")
     if starts < matches or results < matches:
         fail(f"{starts} matches started and {results} ended, wanted {matches}")
-    for needed in ("meat_spawn", "eat", "rank", "box_spawn", "hit"):
+    for needed in ("arena", "meat_spawn", "eat", "rank", "sample", "box_spawn", "hit"):
         if needed not in names:
             fail(f"no {needed} event in the whole run")
     heard = {e["name"] for e in events if e["ev"] == "sound"}

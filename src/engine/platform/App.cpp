@@ -1,10 +1,7 @@
 #include "engine/platform/App.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "engine/EngineSetup.h"
@@ -18,8 +15,9 @@
 #include "engine/platform/GlWindow.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/OpenAlAudioDevice.h"
 #include "engine/platform/InputStage.h"
+#include "engine/platform/OpenAlAudioDevice.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Screen.h"
@@ -42,22 +40,23 @@ App::App(AppOptions options) : _options(std::move(options)) {}
 
 App::~App() = default;
 
-bool App::HasDisplay() {
-    const auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value && *value;
-    };
-    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+bool App::HasDisplay() { return Platform::HasDisplay(); }
+
+int App::Run(EndOfRun end) {
+    _end = std::move(end);
+    if (!StartUp()) return Finish();
+    return Platform::RunLoop(
+        _headless, [this] { return Tick(); }, [this] { return Finish(); });
 }
 
-int App::Run() {
-    if (StartUp()) Loop();
+int App::Finish() {
     ShutDown();
     if (_options.screenshot && !_screenshotTaken && !_failed) {
         ErrorReport::Error("no screenshot: the run ended before frame " +
                            std::to_string(_options.screenshotFrame.value_or(_options.frames.value_or(1))));
     }
-    return _failed || ErrorReport::ErrorCount() > 0 ? 1 : 0;
+    const int exitCode = _failed || ErrorReport::ErrorCount() > 0 ? 1 : 0;
+    return _end ? _end(exitCode) : exitCode;
 }
 
 bool App::StartUp() {
@@ -66,7 +65,7 @@ bool App::StartUp() {
     if (_options.prefsDir) Preferences::SetDirectory(*_options.prefsDir);
     _headless = _options.headless;
     if (!_headless && !HasDisplay()) {
-        std::printf("korvo: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running headless\n");
+        std::printf("korvo: no display to open a window on; running headless\n");
         _headless = true;
     }
     _draws = !_headless || _options.screenshot.has_value();
@@ -76,7 +75,8 @@ bool App::StartUp() {
     Screen::Set(_options.width, _options.height);
     if (_draws && !OpenGraphics()) return false;
     if (!_headless) {
-        InputStage::Get().SetEventSource([this] { _events.Poll(); });
+        _events = EventSource::Create(this);
+        InputStage::Get().SetEventSource([this] { _events->Poll(); });
         Haptics::OpenDevice();
         OpenSound();
     }
@@ -94,19 +94,15 @@ bool App::StartUp() {
 }
 
 bool App::OpenGraphics() {
-    // Without a display a headless run still draws, on an EGL pbuffer.
-    if (_headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    SdlEventSource::PreferFingerEvents();
-    const Uint32 systems = SDL_INIT_VIDEO | (_headless ? 0u : SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER);
-    if (SDL_Init(systems) != 0 && SDL_Init(SDL_INIT_VIDEO) != 0) {
-        ErrorReport::Error(std::string("could not start SDL's video: ") + SDL_GetError());
+    std::string error;
+    if (!Platform::Start(_headless, error)) {
+        ErrorReport::Error(error);
         _failed = true;
         return false;
     }
-    _sdlStarted = true;
-    std::string error;
+    _platformStarted = true;
     _window = GlWindow::Open({_options.width, _options.height, _options.fullscreen && !_headless, "Korvo"}, error);
-    if (_window) _backend = GlBackend::Create(error);
+    if (_window) _backend = GlBackend::Create(_window->ProcLookup(), error);
     if (!_backend) {
         ErrorReport::Error(error);
         _failed = true;
@@ -161,24 +157,22 @@ void App::SetPaused(bool paused) {
     }
 }
 
-void App::Loop() {
+bool App::Tick() {
     Engine& engine = Engine::Get();
-    int frame = 0;
-    while (!_quit && !engine.QuitRequested()) {
-        if (_paused) {
-            SDL_WaitEventTimeout(nullptr, 100);
-            _events.Poll();
-            continue;
-        }
-        if (_driver) _driver->BeforeFrame();
-        engine.Frame(_clock->NextDelta());
-        if (_driver) _driver->AfterFrame();
-        ++frame;
-        FinishFrame(frame);
-        if (!_headless && Input::GetKeyDown(KeyCode::Escape)) _quit = true;
-        if (_options.frames && frame >= *_options.frames) break;
-        if (_driver && _driver->Finished()) break;
+    if (_quit || engine.QuitRequested()) return false;
+    if (_paused) {
+        Platform::WaitForEvents(100);
+        _events->Poll();
+        return true;
     }
+    if (_driver) _driver->BeforeFrame();
+    engine.Frame(_clock->NextDelta());
+    if (_driver) _driver->AfterFrame();
+    ++_frame;
+    FinishFrame(_frame);
+    if (!_headless && Input::GetKeyDown(KeyCode::Escape)) _quit = true;
+    if (_options.frames && _frame >= *_options.frames) return false;
+    return !(_driver && _driver->Finished());
 }
 
 void App::FinishFrame(int frame) {
@@ -212,8 +206,7 @@ void App::PaceFrame() {
     // After a stall, start counting again instead of rushing to catch up.
     if (_nextFrameTime <= 0.0 || now - _nextFrameTime > period) _nextFrameTime = now;
     _nextFrameTime += period;
-    const double wait = _nextFrameTime - now;
-    if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    Platform::Sleep(_nextFrameTime - now);
 }
 
 void App::ShutDown() {
@@ -227,10 +220,11 @@ void App::ShutDown() {
     RenderSystem::Get().SetBackend(nullptr);
     Engine::Get().SetStage(StageSlot::Render, nullptr);
     InputStage::Get().SetEventSource(nullptr);
+    _events.reset();
     _backend.reset();
     _window.reset();
-    if (_sdlStarted) SDL_Quit();
-    _sdlStarted = false;
+    if (_platformStarted) Platform::Stop();
+    _platformStarted = false;
 }
 
 }  // namespace engine

@@ -2,10 +2,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
-#include "engine/platform/SdlEventSource.h"
+#include "engine/platform/EventSource.h"
 
 namespace engine {
 
@@ -42,18 +43,24 @@ public:
 
 // The process around the engine: a window with a GL ES context and sound,
 // or a silent headless run at exactly 1/60 s a frame as fast as the CPU
-// goes; the frame loop, pausing in the background, screenshots, and a tidy
-// shutdown. The
-// game registers its scenes before Run, which loads scene 0.
+// goes; one frame a Tick, pausing in the background, screenshots, and a tidy
+// shutdown. The platform's loop drives Tick. The game registers its scenes
+// before Run, which loads scene 0.
 class App final : public WindowListener {
 public:
+    // Turns the app's exit code (0, or 1 when something failed or an error
+    // was reported) into the process's, after the run has been taken down.
+    using EndOfRun = std::function<int(int appExitCode)>;
+
     explicit App(AppOptions options);
     ~App() override;
 
-    // Returns the process's exit code: 0, or 1 when something failed or an error was reported.
-    int Run();
+    // Returns the process's exit code where the platform's loop blocks. In a
+    // browser it returns 0 at once; the app must then outlive the call, and
+    // `end` runs after the last frame.
+    int Run(EndOfRun end = nullptr);
 
-    // Whether an X or Wayland display is there to open a window on.
+    // Whether there is a screen to open a window on.
     static bool HasDisplay();
     // The driver outlives the run; none by default.
     void SetDriver(FrameDriver* driver) { _driver = driver; }
@@ -67,7 +74,9 @@ private:
     bool StartUp();
     bool OpenGraphics();
     void OpenSound();
-    void Loop();
+    // One frame; false when the run is over.
+    bool Tick();
+    int Finish();
     void FinishFrame(int frame);
     bool Capture(const std::filesystem::path& file, int frame);
     void PaceFrame();
@@ -77,7 +86,7 @@ private:
     AppOptions _options;
     bool _headless = false;
     bool _draws = false;
-    bool _sdlStarted = false;
+    bool _platformStarted = false;
     bool _vsync = false;
     bool _quit = false;
     bool _paused = false;
@@ -86,8 +95,10 @@ private:
     std::unique_ptr<GlWindow> _window;
     std::unique_ptr<GlBackend> _backend;
     std::unique_ptr<FrameClock> _clock;
+    std::unique_ptr<EventSource> _events;
     FrameDriver* _driver = nullptr;
-    SdlEventSource _events{this};
+    EndOfRun _end;
+    int _frame = 0;
     double _nextFrameTime = 0.0;
 };
 

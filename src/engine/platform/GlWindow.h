@@ -1,10 +1,9 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
-struct SDL_Window;
+#include "engine/render/gl/GlFunctions.h"
 
 namespace engine {
 
@@ -15,30 +14,24 @@ struct WindowOptions {
     std::string title = "Korvo";
 };
 
-// An SDL window with an OpenGL ES 3.0 context (24-bit depth) made current.
-// SDL's video must be initialised first; under the "offscreen" video driver
-// the window is an EGL pbuffer that nothing shows.
+// A surface with an OpenGL ES 3.0 context (24-bit depth) made current: an
+// SDL window on desktop (an EGL pbuffer under SDL's "offscreen" driver), the
+// page's canvas with WebGL 2 in a browser. The platform must be started first.
 class GlWindow {
 public:
-    // Null, with SDL's reason in `error`, when no such window can be made.
+    // Null, with the platform's reason in `error`, when no such surface can be made.
     static std::unique_ptr<GlWindow> Open(const WindowOptions& options, std::string& error);
-    ~GlWindow();
-    GlWindow(const GlWindow&) = delete;
-    GlWindow& operator=(const GlWindow&) = delete;
+    virtual ~GlWindow() = default;
 
-    void SwapBuffers();
-    // The size in pixels GL draws into (larger than the window on dense screens).
-    void DrawableSize(int& width, int& height) const;
+    virtual void SwapBuffers() = 0;
+    // The size in pixels GL draws into (larger than the window on dense
+    // screens). A browser's canvas is fitted to the page here first.
+    virtual void DrawableSize(int& width, int& height) = 0;
     // Adaptive vsync where offered, else plain vsync; false when neither is,
     // and the caller paces frames itself.
-    bool EnableVsync();
-    std::uint32_t WindowId() const;
-
-private:
-    GlWindow(SDL_Window* window, void* context) : _window(window), _context(context) {}
-
-    SDL_Window* _window;
-    void* _context;
+    virtual bool EnableVsync() = 0;
+    // Where the renderer finds the context's GL functions.
+    virtual GlProcLookup ProcLookup() const = 0;
 };
 
 }  // namespace engine

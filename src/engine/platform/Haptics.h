@@ -4,12 +4,12 @@ namespace engine {
 
 enum class HapticPreset { Light, Medium };
 
-// Short impact buzzes on the phone's vibrator (SDL haptic) or a game
-// controller's rumble, where there is one; otherwise silence. Every call is
-// counted whether or not a device played it, so tests can see the game asked.
+// Short impact buzzes on the platform's vibrator, where there is one;
+// otherwise silence. Every call is counted whether or not a device played
+// it, so tests can see the game asked.
 class Haptics {
 public:
-    // Needs SDL's haptic and game controller subsystems; finds the first device.
+    // Needs the platform started for someone playing; finds the first device.
     static void OpenDevice();
     static void CloseDevice();
     static bool HasDevice();

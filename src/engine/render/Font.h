@@ -7,16 +7,19 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/UiAtlas.h"
 
-struct _TTF_Font;
+struct stbtt_fontinfo;
 
 namespace engine {
 
 // One typeface rasterised at a few pixel sizes into the UI atlas. A label
 // uses the smallest size at or above its own and scales down a little, which
 // stays crisp at phone sizes; glyphs are rasterised on first use and kept.
+// A size is the face's em in pixels; line metrics, advances and kerning are
+// whole pixels, so glyphs sit on the pixel grid at their face's size.
 class Font {
 public:
     // Placement relative to the pen on the baseline, in the face's pixels, y up.
@@ -28,7 +31,7 @@ public:
     };
     struct Face {
         int pixelSize = 0;
-        _TTF_Font* ttf = nullptr;
+        float scale = 0.f;                                  // font units to the face's pixels
         float ascent = 0.f, descent = 0.f, lineSkip = 0.f;  // descent is negative
         std::array<Glyph, 128> ascii{};
         std::bitset<128> asciiReady;
@@ -72,9 +75,12 @@ private:
     const Glyph& LoadGlyph(Face& face, char32_t codepoint, UiAtlas& atlas);
     float LoadKerning(Face& face, char32_t left, char32_t right);
     void Rasterise(Face& face, char32_t codepoint, Glyph& glyph, UiAtlas& atlas);
-    void CloseFaces();
+    int KerningPixels(const Face& face, char32_t left, char32_t right) const;
+    void Close();
 
     std::filesystem::path _file;
+    std::vector<unsigned char> _data;  // the whole font file: the rasteriser reads from it
+    std::unique_ptr<stbtt_fontinfo> _info;
     std::array<std::unique_ptr<Face>, kPixelSizes.size()> _faces;
 };
 

@@ -22,9 +22,7 @@ void Button::Awake() {
     if (!_targetImage) _targetImage = GetGameObject().GetComponent<Image>();
 }
 
-void Button::OnDisable() {
-    SetPressed(false);
-}
+void Button::OnDisable() { SetPressed(false); }
 
 void Button::SetInteractable(bool interactable) {
     _interactable = interactable;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
@@ -71,6 +72,13 @@ engine::Routine MainCamera::Co_ChangeSize(float endSize) {
         co_await engine::WaitForNextFrame();
     }
     _mainCamera->SetOrthographicSize(endSize);
+}
+
+bool MainCamera::Shows(const engine::Vector3& world) const {
+    const auto width = static_cast<float>(engine::Screen::Width());
+    const auto height = static_cast<float>(engine::Screen::Height());
+    const engine::Vector3 screen = _mainCamera->WorldToScreenPoint(world, width, height);
+    return screen.x >= 0.f && screen.x <= width && screen.y >= 0.f && screen.y <= height && screen.z > 0.f;
 }
 
 }  // namespace Korvo_Project

@@ -39,6 +39,8 @@ public:
     void Release();
 
     engine::Camera* GetCamera() const { return _mainCamera; }
+    // Whether a point of the world lands on the player's screen now.
+    bool Shows(const engine::Vector3& world) const;
 
 private:
     engine::Routine Co_ChangeSize(float endSize);

@@ -9,17 +9,13 @@
 #include "game/arena/BellanceData.h"
 #include "game/fighters/AI.h"
 #include "game/fighters/CollisionManager.h"
+#include "game/fighters/FighterTrace.h"
 #include "game/fighters/StickMan.h"
 #include "game/foundation/ObjectUtility.h"
 #include "game/foundation/Trace.h"
 
 namespace Korvo_Project {
 namespace {
-
-void TraceDeath(const StickMan& fighter) {
-    if (!Trace::Enabled()) return;
-    Trace::Event("death").Add("fighter", fighter.GetGameObject().Name()).Add("level", fighter.Level());
-}
 
 void TraceRespawn(AI& ai) {
     if (!Trace::Enabled()) return;

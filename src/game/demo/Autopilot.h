@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/demo/AutopilotStrategy.h"
 #include "game/demo/SteeringChoice.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ class MatchLog;
 // the joystick down and drags it toward where the player should go.
 class Autopilot {
 public:
-    explicit Autopilot(const MatchLog& log) : _log(log) {}
+    Autopilot(const MatchLog& log, AutopilotStrategy strategy) : _log(log), _steering(strategy) {}
 
     // Queues this frame's input; call before the frame runs.
     void BeforeFrame();

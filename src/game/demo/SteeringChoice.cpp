@@ -1,28 +1,32 @@
 #include "game/demo/SteeringChoice.h"
 
-#include <glm/gtx/norm.hpp>
-#include <glm/gtx/rotate_vector.hpp>
-#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Random.h"
 #include "game/arena/Field.h"
-#include "game/arena/Meat.h"
+#include "game/arena/MainCamera.h"
+#include "game/demo/CarefulPlay.h"
+#include "game/demo/GreedyPlay.h"
 #include "game/fighters/Player.h"
 #include "game/fighters/StickMan.h"
-#include "game/fighters/Weapon.h"
 
 namespace Korvo_Project {
 namespace {
 
+// About a human's reaction time.
 constexpr std::uint64_t kFramesBetweenLooks = 10;
 constexpr std::uint64_t kFramesBetweenWobbles = 30;
+constexpr float kMaxWobbleDegrees = 20.f;
 constexpr float kWallMargin = 3.f;
-// A weapon is worth a few more steps than a piece of meat.
-constexpr float kWeaponDistanceFactor = 0.7f;
+// Closer than this, a goal counts as reached.
+constexpr float kGoalReached = 0.3f;
+constexpr float kRoamReached = 1.5f;
+constexpr std::uint64_t kFramesPerRoam = 4 * 60;
 
-engine::Vector2 Flat(const engine::Vector3& v) { return {v.x, v.z}; }
+engine::Vector2 Floor(const engine::Vector3& v) {
+    return {v.x, v.z};
+}
 
 engine::Vector2 Normalised(engine::Vector2 v) {
     const float length = glm::length(v);
@@ -33,16 +37,18 @@ engine::Vector2 Normalised(engine::Vector2 v) {
 
 engine::Vector2 SteeringChoice::Direction() {
     // Seeded on first use, once a seeded run has seeded the random source.
-    if (_frames == 0) _random.seed(static_cast<std::uint32_t>(engine::Random::FreshSeed()));
+    if (_frames == 0) _random.Seed(engine::Random::FreshSeed());
     ++_frames;
-    if (!_player || !_field) FindArena();
+    if (!_player || !_field || !_camera) FindArena();
     Player* player = _player.Get();
-    if (!player || !player->StickMan()) return {0.f, 0.f};
-    const engine::Vector3 position = player->GetTransform().Position();
-    if (_frames % kFramesBetweenLooks == 0 || !_target) ChooseTarget(position);
-    engine::Vector2 direction = _target ? Normalised(Flat(_target->GetTransform().Position() - position)) : _wander;
+    if (!player || !player->StickMan() || !_field || !_camera) return {0.f, 0.f};
+    if (_frames % kFramesBetweenLooks == 0 || _frames == 1) Look();
+    const engine::Vector2 position = Floor(player->GetTransform().Position());
+    engine::Vector2 direction = _goal && glm::length(*_goal - position) > kGoalReached
+                                    ? Normalised(*_goal - position)
+                                    : Roam(position);
     direction = Normalised(direction + AwayFromWalls(position) * 2.f);
-    if (direction == engine::Vector2(0.f, 0.f)) direction = _wander;
+    if (direction == engine::Vector2(0.f, 0.f)) direction = Roam(position);
     return Wobble(direction);
 }
 
@@ -56,54 +62,49 @@ void SteeringChoice::FindArena() {
     if (!flow) return;
     _player = flow->GetComponentInChildren<Player>();
     _field = flow->GetComponentInChildren<Field>();
+    _camera = flow->GetComponentInChildren<MainCamera>();
+    // Found as the match begins: the life bar is full.
+    if (_player && _player->StickMan()) _fullLives = _player->StickMan()->LifeCount();
+    _goal.reset();
+    _roamUntilFrame = 0;
 }
 
-void SteeringChoice::ChooseTarget(const engine::Vector3& position) {
-    _target = {};
-    float best = std::numeric_limits<float>::max();
-    const auto consider = [&](engine::GameObject& candidate, float factor) {
-        const float distance = glm::length(Flat(candidate.GetTransform().Position() - position)) * factor;
-        if (distance < best) {
-            best = distance;
-            _target = &candidate;
-        }
-    };
-    if (engine::GameObject* flow = Root(_flow, "GameFlowManager")) {
-        _meats.clear();
-        flow->GetComponentsInChildren(_meats);
-        for (Meat* meat : _meats) consider(meat->GetGameObject(), 1.f);
-    }
-    if (engine::GameObject* drops = Root(_drops, "Drop Weapons")) {
-        _weapons.clear();
-        drops->GetComponentsInChildren(_weapons);
-        for (Weapon* weapon : _weapons) {
-            if (!weapon->IsEquiped()) consider(weapon->GetGameObject(), kWeaponDistanceFactor);
-        }
-    }
-    if (!_target) {
-        const float angle = std::uniform_real_distribution<float>(0.f, 6.2831853f)(_random);
-        _wander = {std::sin(angle), std::cos(angle)};
-    }
+void SteeringChoice::Look() {
+    engine::GameObject* flow = Root(_flow, "GameFlowManager");
+    if (!flow) return;
+    _cameraSight.Look(*_player->StickMan(), _fullLives, *_field, *_camera, *flow,
+                      Root(_drops, "Drop Weapons"), _sight);
+    _goal = _strategy == AutopilotStrategy::Greedy ? GreedyGoal(_sight) : CarefulGoal(_sight);
 }
 
-engine::Vector2 SteeringChoice::AwayFromWalls(const engine::Vector3& position) const {
-    const Field* field = _field.Get();
-    if (!field) return {0.f, 0.f};
-    const engine::Vector2 low = field->MinCorner();
-    const engine::Vector2 high = field->MaxCorner();
+engine::Vector2 SteeringChoice::Roam(engine::Vector2 position) {
+    if (_frames >= _roamUntilFrame || glm::length(_roamGoal - position) < kRoamReached) {
+        const engine::Vector2 low = _field->MinCorner() + kWallMargin;
+        const engine::Vector2 high = _field->MaxCorner() - kWallMargin;
+        const float x = _random.Range(low.x, high.x);
+        const float z = _random.Range(low.y, high.y);
+        _roamGoal = {x, z};
+        _roamUntilFrame = _frames + kFramesPerRoam;
+    }
+    return Normalised(_roamGoal - position);
+}
+
+engine::Vector2 SteeringChoice::AwayFromWalls(engine::Vector2 position) const {
+    const engine::Vector2 low = _field->MinCorner();
+    const engine::Vector2 high = _field->MaxCorner();
     const auto push = [](float value, float min, float max) {
         if (value < min + kWallMargin) return (min + kWallMargin - value) / kWallMargin;
         if (value > max - kWallMargin) return -(value - (max - kWallMargin)) / kWallMargin;
         return 0.f;
     };
-    return {push(position.x, low.x, high.x), push(position.z, low.y, high.y)};
+    return {push(position.x, low.x, high.x), push(position.y, low.y, high.y)};
 }
 
 engine::Vector2 SteeringChoice::Wobble(engine::Vector2 direction) {
     if (_frames % kFramesBetweenWobbles == 0) {
-        _wobbleDegrees = std::uniform_real_distribution<float>(-20.f, 20.f)(_random);
+        _wobbleDegrees = _random.Range(-kMaxWobbleDegrees, kMaxWobbleDegrees);
     }
-    return glm::rotate(direction, glm::radians(_wobbleDegrees));
+    return engine::Rotation::Turn(direction, _wobbleDegrees);
 }
 
 }  // namespace Korvo_Project

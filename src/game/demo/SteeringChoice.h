@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
-#include <vector>
+#include <optional>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/platform/RandomGenerator.h"
+#include "game/demo/AutopilotStrategy.h"
+#include "game/demo/CameraSight.h"
+#include "game/demo/Sight.h"
 
 namespace engine {
 class GameObject;
@@ -14,15 +17,18 @@ class GameObject;
 namespace Korvo_Project {
 
 class Field;
-class Meat;
+class MainCamera;
 class Player;
-class Weapon;
 
-// Where the autopilot pushes the joystick: toward the nearest meat or
-// landed weapon, away from the walls, with a little wobble so that no two
-// matches play alike. Reads the scene as a player reads the screen.
+// Where the autopilot pushes the joystick. Every few frames it looks at what
+// the camera shows and lets its strategy pick a point to run to; with
+// nothing to do on screen it roams toward random points of the arena. It
+// keeps off the walls and wobbles a little, as a thumb does, so that no two
+// matches play alike.
 class SteeringChoice {
 public:
+    explicit SteeringChoice(AutopilotStrategy strategy) : _strategy(strategy) {}
+
     // A joystick direction (x right, y up, length 1), or zero when there is
     // no player to steer.
     engine::Vector2 Direction();
@@ -31,21 +37,26 @@ private:
     void FindArena();
     // Scene roots by name, looked up again only once they are gone.
     engine::GameObject* Root(engine::Ref<engine::GameObject>& cached, const char* name);
-    void ChooseTarget(const engine::Vector3& position);
-    engine::Vector2 AwayFromWalls(const engine::Vector3& position) const;
+    void Look();
+    engine::Vector2 Roam(engine::Vector2 position);
+    engine::Vector2 AwayFromWalls(engine::Vector2 position) const;
     engine::Vector2 Wobble(engine::Vector2 direction);
+    // Uniform in [0, 1), mapped from the generator's bits the same way everywhere.
 
-    std::mt19937 _random;
+    AutopilotStrategy _strategy;
+    engine::RandomGenerator _random;
     std::uint64_t _frames = 0;
     engine::Ref<Player> _player;
     engine::Ref<Field> _field;
-    engine::Ref<engine::GameObject> _target;
+    engine::Ref<MainCamera> _camera;
     engine::Ref<engine::GameObject> _flow;
     engine::Ref<engine::GameObject> _drops;
-    // Kept between looks so that looking allocates nothing once warm.
-    std::vector<Meat*> _meats;
-    std::vector<Weapon*> _weapons;
-    engine::Vector2 _wander{0.f, 1.f};
+    int _fullLives = 0;
+    CameraSight _cameraSight;
+    Sight _sight;
+    std::optional<engine::Vector2> _goal;
+    engine::Vector2 _roamGoal{0.f};
+    std::uint64_t _roamUntilFrame = 0;
     float _wobbleDegrees = 0.f;
 };
 

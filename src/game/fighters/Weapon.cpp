@@ -6,6 +6,7 @@
 #include "game/fighters/CollisionManager.h"
 #include "game/fighters/ObjectLayer.h"
 #include "game/fighters/StickMan.h"
+#include "game/fighters/WeaponLook.h"
 #include "game/foundation/Trace.h"
 #include "game/sound/GameSound.h"
 
@@ -20,6 +21,8 @@ void Weapon::DescribeFields(engine::Fields<Weapon>& fields) {
 
 void Weapon::Init() {
     _originScale = GetTransform().LocalScale();
+    _look = GetGameObject().GetComponent<WeaponLook>();
+    if (_look) _look->ShowLoose(_collider->Enabled());
 }
 
 void Weapon::OnEquip(engine::Transform& patent, StickMan& owner, std::function<void()> onKillCallback) {
@@ -29,6 +32,7 @@ void Weapon::OnEquip(engine::Transform& patent, StickMan& owner, std::function<v
     transform.SetLocalScale(_originScale);
     // The holder's own blob shadow already covers the hand.
     _renderer->SetShadowCasting(false);
+    if (_look) _look->ShowHeld();
     _isEquiped = true;
     _owner = &owner;
     _onKillCallback = std::move(onKillCallback);
@@ -40,6 +44,8 @@ void Weapon::UnEquip() {
 
 void Weapon::EnableCollider(bool isEnable) {
     _collider->SetEnabled(isEnable);
+    // A loose weapon's volume goes on as it lands and off as it takes flight.
+    if (_look && !_isEquiped) _look->ShowLoose(isEnable);
 }
 
 void Weapon::EnableRenderer(bool isEnable) {
@@ -56,7 +62,8 @@ void Weapon::TraceHit(const StickMan& target) const {
     Trace::Event("hit")
         .Add("victim", target.GetGameObject().Name())
         .Add("attacker", attacker ? attacker->GetGameObject().Name() : std::string())
-        .Add("lives", target.LifeCount() - 1);
+        .Add("lives", target.LifeCount() - 1)
+        .AddFloorPoint(target.GetTransform().Position());
 }
 
 void Weapon::TraceTake(const StickMan& taker) const {

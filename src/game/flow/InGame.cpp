@@ -15,8 +15,10 @@
 #include "game/bots/AIController.h"
 #include "game/fighters/AI.h"
 #include "game/fighters/CollisionManager.h"
+#include "game/fighters/FighterTrace.h"
 #include "game/fighters/Player.h"
 #include "game/fighters/StickMan.h"
+#include "game/flow/MatchSample.h"
 #include "game/flow/StateObjects.h"
 #include "game/flow/StateTrace.h"
 #include "game/foundation/ObjectUtility.h"
@@ -45,6 +47,7 @@ void InGame::Init(ChangeStateCallback changeState) {
         Trace::Event("match_start").Add("play_time", data->PlayTimeSec).Add("bots", data->AISpawnSize);
     }
     BuildArena(*data);
+    TraceArena();
     BuildFighters(*data);
     ShowInGameView();
     StartCountDown(data->PlayTimeSec);
@@ -118,6 +121,7 @@ void InGame::OnTimeOut() {
     _itemController->StopSpawnItem(_ownerMono);
     _ownerMono.StopRoutine(_sortRankCo);
     _sortRankCo = {};
+    RecordBestScore();
     _inGameView->Hide([this] { ShowRankView(); });
 }
 
@@ -129,6 +133,8 @@ void InGame::StopCountDown() {
 engine::Routine InGame::Co_StartSortRank() {
     for (;;) {
         RankFighters();
+        const StickMan& player = *_player->StickMan();
+        if (!player.IsDaed()) TraceMatchSample(player, _stickMans, *_camera, _ownerMono.GetGameObject());
         co_await engine::WaitForSeconds(1.f);
     }
 }
@@ -157,7 +163,9 @@ void InGame::SetPause(bool isPause) {
 
 void InGame::OnPlayerLevelUp() {
     GameSound::LevelUp();
-    _camera->ChangeSize(_player->StickMan()->Level(), [this] {
+    const int level = _player->StickMan()->Level();
+    _camera->ChangeSize(level, [this, level] {
+        if (Trace::Enabled()) Trace::Event("zoom").Add("level", level);
         GameSound::CameraZoom();
         const engine::Transform& player = _player->GetTransform();
         _effectController->SpawnEffect(EEffectType::CamSizeUp, player.Position(), player.LossyScale().x * 1.5f);
@@ -174,12 +182,12 @@ void InGame::OnPlayerKill() {
 
 void InGame::OnPlayerDead() {
     if (Trace::Enabled()) {
-        const StickMan& fighter = *_player->StickMan();
-        Trace::Event("death").Add("fighter", fighter.GetGameObject().Name()).Add("level", fighter.Level());
+        TraceDeath(*_player->StickMan());
         Trace::Event("player_dead");
     }
     engine::Haptics::Play(engine::HapticPreset::Medium);
     StopCountDown();
+    RecordBestScore();
     const engine::Transform& player = _player->GetTransform();
     _effectController->SpawnEffect(EEffectType::Death, player.Position(), player.LocalScale().x * 3.f);
     _meatController->OnDeadSpawnMeat(_ownerMono, _player->GetTransform());
@@ -204,6 +212,13 @@ void InGame::ShowRewardView() {
     TraceResult("reward");
 }
 
+void InGame::TraceArena() const {
+    if (!Trace::Enabled()) return;
+    const engine::Vector2 low = _field->MinCorner();
+    const engine::Vector2 high = _field->MaxCorner();
+    Trace::Event("arena").Add("min_x", low.x).Add("min_z", low.y).Add("max_x", high.x).Add("max_z", high.y);
+}
+
 void InGame::TraceResult(const char* screen) const {
     if (!Trace::Enabled()) return;
     const StickMan& fighter = *_player->StickMan();
@@ -214,7 +229,9 @@ void InGame::TraceResult(const char* screen) const {
         .Add("rank", fighter.Rank());
 }
 
-void InGame::LeaveMatch() {
+// At the end of the match rather than when the player leaves its result
+// screen: a player who closes the game on that screen keeps the score.
+void InGame::RecordBestScore() {
     const int level = _player->StickMan()->Level();
     const int before = UserDataMaanger::BestScore();
     if (level > before) {
@@ -222,6 +239,9 @@ void InGame::LeaveMatch() {
         UserDataMaanger::Save();
     }
     if (Trace::Enabled()) Trace::Event("best_score").Add("before", before).Add("after", UserDataMaanger::BestScore());
+}
+
+void InGame::LeaveMatch() {
     if (_machineChangeState) _machineChangeState(_onChangeState);
 }
 

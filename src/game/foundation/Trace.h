@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Math.h"
+
 namespace Korvo_Project {
 
 // The designers' event trace: one JSON object per line, in the order things
@@ -47,6 +49,8 @@ public:
         Line& Add(std::string_view key, int value);
         Line& Add(std::string_view key, float value);
         Line& Add(std::string_view key, std::initializer_list<std::string_view> values);
+        // A point on the arena floor as "x" and "z".
+        Line& AddFloorPoint(const engine::Vector3& position) { return Add("x", position.x).Add("z", position.z); }
         template <class Names>
         Line& AddNames(std::string_view key, const Names& names) {
             BeginKey(key);

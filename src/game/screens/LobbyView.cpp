@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -18,6 +19,8 @@ void LobbyView::DescribeFields(engine::Fields<LobbyView>& fields) {
     fields.Add("_title", &LobbyView::_title)
         .Add("BTN_TapToStart", &LobbyView::BTN_TapToStart)
         .Add("TMP_BestScore", &LobbyView::TMP_BestScore)
+        .Add("GO_SaveProblem", &LobbyView::GO_SaveProblem)
+        .Add("TMP_SaveProblem", &LobbyView::TMP_SaveProblem)
         .Add("BTN_Sound", &LobbyView::BTN_Sound)
         .Add("IMG_Sound", &LobbyView::IMG_Sound)
         .Add("_soundOnSprite", &LobbyView::_soundOnSprite)
@@ -29,13 +32,14 @@ void LobbyView::Init(std::function<void()> onTapToStart) {
     StartPulse(BTN_TapToStart->GetTransform(), BUTTON_PULSE_SCALE, BUTTON_PULSE_DURATION);
     BTN_TapToStart->AddListener(std::move(onTapToStart));
     TMP_BestScore->SetText(fmt::format("Best Score : {}", UserDataMaanger::BestScore()));
+    const std::string_view saveProblem = UserDataMaanger::SaveProblem();
+    GO_SaveProblem->SetActive(!saveProblem.empty());
+    TMP_SaveProblem->SetText(std::string(saveProblem));
     BTN_Sound->AddListener(&GameSound::ToggleMute);
     ShowSoundSwitch();
 }
 
-void LobbyView::Update() {
-    ShowSoundSwitch();
-}
+void LobbyView::Update() { ShowSoundSwitch(); }
 
 void LobbyView::ShowSoundSwitch() {
     const bool muted = GameSound::IsMuted();
@@ -50,9 +54,7 @@ void LobbyView::Release() {
 }
 
 void LobbyView::StartPulse(engine::Transform& target, float scale, float duration) {
-    engine::Tweens::Scale(target, scale, duration)
-        .SetEase(engine::Ease::Linear)
-        .SetLoops(-1, engine::LoopType::Yoyo);
+    engine::Tweens::Scale(target, scale, duration).SetEase(engine::Ease::Linear).SetLoops(-1, engine::LoopType::Yoyo);
 }
 
 }  // namespace Korvo_Project

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 
 namespace engine {
+class GameObject;
 template <class T>
 class Fields;
 class Button;
@@ -18,8 +19,9 @@ class TextLabel;
 namespace Korvo_Project {
 
 // The lobby's screen over the idling arena: a pulsing title, a pulsing
-// tap-to-start button, the best score and the sound switch in the corner,
-// whose icon follows the mute however it was flipped (the M key too).
+// tap-to-start button, the best score with, under it, a small line when the
+// saved data was damaged or cannot be saved, and the sound switch in the
+// corner, whose icon follows the mute however it was flipped (the M key too).
 class LobbyView final : public engine::Component {
 public:
     static void DescribeFields(engine::Fields<LobbyView>& fields);
@@ -41,6 +43,8 @@ private:
     engine::RectTransform* _title = nullptr;
     engine::Button* BTN_TapToStart = nullptr;
     engine::TextLabel* TMP_BestScore = nullptr;
+    engine::GameObject* GO_SaveProblem = nullptr;
+    engine::TextLabel* TMP_SaveProblem = nullptr;
     engine::Button* BTN_Sound = nullptr;
     engine::Image* IMG_Sound = nullptr;
     const engine::Sprite* _soundOnSprite = nullptr;

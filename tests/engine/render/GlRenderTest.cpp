@@ -62,7 +62,7 @@ protected:
         std::string error;
         _window = engine::GlWindow::Open({kWidth, kHeight, false, "GlRenderTest"}, error);
         if (!_window) GTEST_SKIP() << error;
-        _backend = engine::GlBackend::Create(error);
+        _backend = engine::GlBackend::Create(_window->ProcLookup(), error);
         ASSERT_NE(_backend, nullptr) << error;
         engine::Screen::Set(kWidth, kHeight);
         engine::RenderSystem::Get().SetBackend(_backend.get());

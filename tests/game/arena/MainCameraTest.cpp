@@ -89,6 +89,26 @@ TEST_F(MainCameraTest, TheShippedRigLooksDownOnItsTargetAtTheMiddleOfTheScreen) 
     EXPECT_EQ(Size(), 10.f);  // a match starts at the template's size
 }
 
+TEST_F(MainCameraTest, ShowsWhatLandsOnThePortraitScreenAndMoreWhenZoomedOut) {
+    Build();
+    engine::Screen::Set(540, 960);
+    target->GetTransform().SetPosition({0, 0, 0});
+    Step(1.f / 15.f);
+    rig->OnUpdate(target->GetTransform());
+    // Size 10 on a 9:16 screen: 5.6 units to either side, and the tilted view
+    // reaches 14 units along the floor ahead and behind.
+    struct Case {
+        Vector3 point;
+        bool shown;
+    };
+    for (const Case& c : {Case{{0, 0, 0}, true}, Case{{5, 0, 0}, true}, Case{{-6, 0, 0}, false},
+                          Case{{0, 0, 13}, true}, Case{{0, 0, -13}, true}, Case{{0, 0, 15}, false}}) {
+        EXPECT_EQ(rig->Shows(c.point), c.shown) << c.point.x << ", " << c.point.z;
+    }
+    rig->GetCamera()->SetOrthographicSize(12.f);
+    EXPECT_TRUE(rig->Shows({-6, 0, 0}));
+}
+
 TEST_F(MainCameraTest, ZoomsOnlyAtLevelsOfTheTableAndLandsOnTheTablesSize) {
     Build();
     for (const int level : {1, 4, 6, 11}) rig->ChangeSize(level, Counting());

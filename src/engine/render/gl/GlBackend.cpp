@@ -13,15 +13,15 @@ const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(byt
 
 }  // namespace
 
-std::unique_ptr<GlBackend> GlBackend::Create(std::string& error) {
+std::unique_ptr<GlBackend> GlBackend::Create(GlProcLookup lookup, std::string& error) {
     std::unique_ptr<GlBackend> backend(new GlBackend());
-    if (!backend->Initialise(error)) return nullptr;
+    if (!backend->Initialise(lookup, error)) return nullptr;
     return backend;
 }
 
-bool GlBackend::Initialise(std::string& error) {
+bool GlBackend::Initialise(GlProcLookup lookup, std::string& error) {
     std::string missing;
-    if (!_gl.Load(missing)) {
+    if (!_gl.Load(lookup, missing)) {
         error = "the GL driver lacks " + missing;
         return false;
     }
@@ -200,6 +200,9 @@ BatchHandle GlBackend::CreateBatch(std::span<const MeshVertex> vertices) {
     _gl.EnableVertexAttribArray(7);
     _gl.VertexAttribPointer(7, 4, GL_UNSIGNED_BYTE, GL_TRUE, kInstanceStride, Offset(offsetof(MeshInstance, color)));
     _gl.VertexAttribDivisor(7, 1);
+    _gl.EnableVertexAttribArray(8);
+    _gl.VertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(offsetof(MeshInstance, flash)));
+    _gl.VertexAttribDivisor(8, 1);
     _gl.BindVertexArray(0);
     _batches.push_back(batch);
     return static_cast<BatchHandle>(_batches.size());

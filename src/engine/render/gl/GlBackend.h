@@ -14,9 +14,9 @@ namespace engine {
 // the UI one per texture run.
 class GlBackend final : public RenderBackend {
 public:
-    // Needs a current context. Null, with the reason in `error`, when the
-    // driver lacks a function or a shader does not build.
-    static std::unique_ptr<GlBackend> Create(std::string& error);
+    // Needs a current context and the lookup of its functions. Null, with the
+    // reason in `error`, when the driver lacks a function or a shader does not build.
+    static std::unique_ptr<GlBackend> Create(GlProcLookup lookup, std::string& error);
     ~GlBackend() override;
 
     // "llvmpipe", "Mali-G78", ...: for the start-up line and test logs.
@@ -58,7 +58,7 @@ private:
     };
 
     GlBackend() = default;
-    bool Initialise(std::string& error);
+    bool Initialise(GlProcLookup lookup, std::string& error);
     void Enter(Pass pass);
     // Makes room for `bytes` in a streamed buffer and fills it.
     void Stream(GLenum target, GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes);

@@ -67,16 +67,18 @@ namespace engine {
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)       \
     X(PFNGLVIEWPORTPROC, Viewport)
 
-// The GL functions of the current context, looked up at run time through
-// SDL, so nothing links against a GL library and one binary serves GL ES
-// and desktop drivers alike.
+// Finds a GL function of the current context by name; the platform's window provides it.
+using GlProcLookup = void* (*)(const char* name);
+
+// The GL functions of the current context, looked up at run time, so nothing
+// links against a GL library and one binary serves GL ES and desktop drivers alike.
 struct GlFunctions {
 #define KORVO_GL_DECLARE(type, name) type name = nullptr;
     KORVO_GL_FUNCTIONS(KORVO_GL_DECLARE)
 #undef KORVO_GL_DECLARE
 
     // False, naming the first function the driver lacks, when one is missing.
-    bool Load(std::string& missing);
+    bool Load(GlProcLookup lookup, std::string& missing);
 };
 
 }  // namespace engine

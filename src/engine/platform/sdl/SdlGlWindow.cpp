@@ -1,4 +1,4 @@
-#include "engine/platform/GlWindow.h"
+#include "engine/platform/sdl/SdlGlWindow.h"
 
 #include <SDL.h>
 
@@ -28,21 +28,22 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowOptions& options, std::stri
         return nullptr;
     }
     SDL_GL_MakeCurrent(window, context);
-    return std::unique_ptr<GlWindow>(new GlWindow(window, context));
+    return std::make_unique<SdlGlWindow>(window, context);
 }
 
-GlWindow::~GlWindow() {
+SdlGlWindow::~SdlGlWindow() {
     SDL_GL_MakeCurrent(_window, nullptr);
     SDL_GL_DeleteContext(_context);
     SDL_DestroyWindow(_window);
 }
 
-void GlWindow::SwapBuffers() { SDL_GL_SwapWindow(_window); }
+void SdlGlWindow::SwapBuffers() { SDL_GL_SwapWindow(_window); }
 
-void GlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(_window, &width, &height); }
+void SdlGlWindow::DrawableSize(int& width, int& height) { SDL_GL_GetDrawableSize(_window, &width, &height); }
 
-bool GlWindow::EnableVsync() { return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0; }
+bool SdlGlWindow::EnableVsync() { return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0; }
 
-std::uint32_t GlWindow::WindowId() const { return SDL_GetWindowID(_window); }
+// SDL's lookup serves GL ES and desktop drivers alike, so nothing links against a GL library.
+GlProcLookup SdlGlWindow::ProcLookup() const { return SDL_GL_GetProcAddress; }
 
 }  // namespace engine

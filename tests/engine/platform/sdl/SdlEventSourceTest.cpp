@@ -1,4 +1,4 @@
-#include "engine/platform/SdlEventSource.h"
+#include "engine/platform/sdl/SdlEventSource.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/platform/SdlEventSource.h"
+#include "engine/platform/sdl/SdlEventSource.h"
 
 #include <SDL.h>
 
@@ -31,6 +31,10 @@ PointerEvent ToPointer(const SDL_TouchFingerEvent& finger, PointerEvent::Phase p
 }
 
 }  // namespace
+
+std::unique_ptr<EventSource> EventSource::Create(WindowListener* listener) {
+    return std::make_unique<SdlEventSource>(listener);
+}
 
 void SdlEventSource::PreferFingerEvents() { SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1"); }
 
