@@ -5,60 +5,16 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <map>
-#include <memory>
 
-#include "engine/EngineSetup.h"
-#include "engine/assets/AssetStore.h"
-#include "engine/assets/ContentRoot.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/Game.h"
-#include "game/arena/BellanceData.h"
-#include "game/flow/GameStateMachine.h"
-#include "game/flow/InGame.h"
-#include "game/foundation/ObjectUtility.h"
 #include "support/AllocationCounter.h"
 #include "support/FrameTimes.h"
+#include "support/HeadlessMatch.h"
 
 namespace {
 
-constexpr float kFrame = 1.f / 60.f;
-
-// Runs the match state on a scene object of its own, as the game scene does.
-class MatchOwner : public engine::Component {};
-
-struct Match {
-    // bots < 0 keeps the shipped bot count; crowds get lives to spare, so that
-    // the frame measured is one of a full arena rather than of a dying one.
-    Match(int bots, float playTime) {
-        engine::EngineSetup::Initialise(engine::EngineSetup::Mode::Headless);
-        engine::Engine::Get().Reset();
-        engine::AssetStore::Clear();
-        engine::ContentRoot::Set(KORVO_SOURCE_CONTENT_DIR);
-        engine::EngineSetup::LoadProjectSettings();
-        auto* data = Korvo_Project::ObjectUtility::Load<Korvo_Project::BellanceData>("System/BellanceData");
-        if (bots >= 0) {
-            data->AISpawnSize = bots;
-            data->DefaultLifeCount = 1 << 30;
-        }
-        data->PlayTimeSec = playTime;
-        owner = &engine::GameObject::Create("GameFlowManager")->AddComponent<MatchOwner>();
-        std::map<Korvo_Project::EGameState, std::unique_ptr<Korvo_Project::GameState>> states;
-        states.emplace(Korvo_Project::EGameState::InGame, std::make_unique<Korvo_Project::InGame>(*owner));
-        machine.InitWith(std::move(states), Korvo_Project::EGameState::InGame);
-    }
-    ~Match() { engine::Engine::Get().Reset(); }
-
-    void Frame() {
-        machine.Update();
-        engine::Engine::Get().Frame(kFrame);
-    }
-
-    MatchOwner* owner = nullptr;
-    Korvo_Project::GameStateMachine machine;
-};
+using Match = bench::HeadlessMatch;
 
 // Ten seconds into a match (past the first spawns, pool growth and the
 // fade), then as many frames as the benchmark is given.

@@ -41,10 +41,31 @@ void AudioSystem::LoadSounds() {
     _device->FreeBuffers();
     _voices.Clear();
     _bank.Load();
+    ++_load;
     _bank.Upload(*_device);
     _pending.assign(static_cast<std::size_t>(_bank.Count()), Pending{});
     _asked.clear();
     _asked.reserve(static_cast<std::size_t>(_bank.Count()));
+}
+
+int AudioSystem::Find(SoundRef& sound) const {
+    if (sound._load != _load) {
+        sound._id = _bank.Find(sound._name);
+        sound._load = _load;
+    }
+    return sound._id;
+}
+
+void AudioSystem::PlayAt(SoundRef& sound, const Vector3& position, float pitch) {
+    ++_frame.requests;
+    if (_muted) return;
+    if (const int id = Find(sound); id >= 0) Request(id, position, pitch);
+}
+
+void AudioSystem::Play(SoundRef& sound, float pitch) {
+    ++_frame.requests;
+    if (_muted) return;
+    if (const int id = Find(sound); id >= 0) Request(id, std::nullopt, pitch);
 }
 
 void AudioSystem::PlayAt(std::string_view sound, const Vector3& position, float pitch) {

@@ -6,6 +6,7 @@
 
 #include "engine/audio/ListenerView.h"
 #include "engine/audio/SoundBank.h"
+#include "engine/audio/SoundRef.h"
 #include "engine/audio/VoicePool.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/AudioDevice.h"
@@ -55,8 +56,10 @@ public:
     const SoundBank& Bank() const { return _bank; }
 
     // A sound of the arena at a world position; `pitch` 1 is as made.
+    void PlayAt(SoundRef& sound, const Vector3& position, float pitch = 1.f);
     void PlayAt(std::string_view sound, const Vector3& position, float pitch = 1.f);
     // A sound of the screen, the same wherever the camera is.
+    void Play(SoundRef& sound, float pitch = 1.f);
     void Play(std::string_view sound, float pitch = 1.f);
 
     // Muted, nothing sounds and nothing starts.
@@ -82,6 +85,7 @@ private:
     };
 
     AudioSystem();
+    int Find(SoundRef& sound) const;
     void Request(int sound, const std::optional<Vector3>& position, float pitch);
     void LookFromCamera();
     void StartPending();
@@ -90,6 +94,7 @@ private:
 
     std::unique_ptr<AudioDevice> _device;
     SoundBank _bank;
+    std::uint32_t _load = 0;  // counts the loads, so that SoundRefs know when to look again
     ListenerView _view;
     VoicePool _voices;
     std::vector<Pending> _pending;  // one per sound

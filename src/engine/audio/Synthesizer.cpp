@@ -26,13 +26,17 @@ private:
     std::uint32_t _state;
 };
 
+// How far a one-pole filter moves toward its input each sample.
+float PoleStep(float cutoffHz, float sampleRate) {
+    return 1.f - std::exp(-kTwoPi * cutoffHz / sampleRate);
+}
+
 // A one-pole low-pass, run twice for a 12 dB per octave slope.
 class LowPass {
 public:
-    float Run(float input, float cutoffHz, float sampleRate) {
-        const float k = 1.f - std::exp(-kTwoPi * cutoffHz / sampleRate);
-        _first += k * (input - _first);
-        _second += k * (_first - _second);
+    float Run(float input, float step) {
+        _first += step * (input - _first);
+        _second += step * (_first - _second);
         return _second;
     }
 
@@ -43,14 +47,31 @@ private:
 
 class HighPass {
 public:
-    float Run(float input, float cutoffHz, float sampleRate) {
-        const float k = 1.f - std::exp(-kTwoPi * cutoffHz / sampleRate);
-        _low += k * (input - _low);
+    float Run(float input, float step) {
+        _low += step * (input - _low);
         return input - _low;
     }
 
 private:
     float _low = 0.f;
+};
+
+// An exponential glide sounds even to the ear: each octave takes as long.
+// One multiplication a sample walks it from `from` to `to` over `samples`.
+class Glide {
+public:
+    Glide(float from, float to, std::size_t samples)
+        : _value(from),
+          _factor(samples > 1 ? std::pow(to / from, 1.f / static_cast<float>(samples - 1)) : 1.f) {}
+    float Next() {
+        const float value = _value;
+        _value *= _factor;
+        return value;
+    }
+
+private:
+    float _value;
+    float _factor;
 };
 
 float Oscillator(const SynthPatch& patch, float phase) {
@@ -76,12 +97,7 @@ float Envelope(const SynthPatch& patch, float t) {
     t -= patch.hold;
     if (patch.release <= 0.f) return 0.f;
     const float left = std::max(0.f, 1.f - t / patch.release);
-    return std::pow(left, patch.releaseCurve);
-}
-
-// An exponential glide sounds even to the ear: each octave takes as long.
-float Glide(float from, float to, float progress) {
-    return from * std::pow(to / from, progress);
+    return patch.releaseCurve == 1.f ? left : std::pow(left, patch.releaseCurve);
 }
 
 float ArpeggioRatio(const SynthPatch& patch, float t) {
@@ -114,19 +130,24 @@ void ScaleToPeak(std::vector<float>& samples, float peak) {
 }  // namespace
 
 std::vector<float> Synthesizer::Render(const SynthPatch& patch, int sampleRate) {
+    // A sweeping low-pass finds its new pole this often; the ear hears no steps.
+    constexpr std::size_t kSweepEvery = 32;
     const auto rate = static_cast<float>(sampleRate);
     const auto count = static_cast<std::size_t>(std::lround(patch.Seconds() * rate));
     std::vector<float> samples(count);
     NoiseSource noise(patch.seed);
+    Glide pitch(patch.startHz, patch.endHz, count);
+    const bool lowPassing = patch.lowpassHz > 0.f;
+    Glide cutoff(lowPassing ? patch.lowpassHz : 1.f, lowPassing ? patch.lowpassEndHz : 1.f, count);
     LowPass lowPass;
     HighPass highPass;
+    const float highPassStep = PoleStep(patch.highpassHz, rate);
+    float lowPassStep = 1.f;
     float phase = 0.f;
     float heldNoise = noise.Next();
-    const float length = std::max(patch.Seconds(), 1e-6f);
     for (std::size_t i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) / rate;
-        const float progress = t / length;
-        phase += Glide(patch.startHz, patch.endHz, progress) * ArpeggioRatio(patch, t) / rate;
+        phase += pitch.Next() * ArpeggioRatio(patch, t) / rate;
         const bool wrapped = phase >= 1.f;
         phase -= std::floor(phase);
         float s = 0.f;
@@ -137,9 +158,12 @@ std::vector<float> Synthesizer::Render(const SynthPatch& patch, int sampleRate) 
             s = Oscillator(patch, phase);
             if (patch.noise > 0.f) s = s * (1.f - patch.noise) + noise.Next() * patch.noise;
         }
-        if (patch.lowpassHz > 0.f)
-            s = lowPass.Run(s, Glide(patch.lowpassHz, patch.lowpassEndHz, progress), rate);
-        if (patch.highpassHz > 0.f) s = highPass.Run(s, patch.highpassHz, rate);
+        const float hz = cutoff.Next();
+        if (lowPassing) {
+            if (i % kSweepEvery == 0) lowPassStep = PoleStep(hz, rate);
+            s = lowPass.Run(s, lowPassStep);
+        }
+        if (patch.highpassHz > 0.f) s = highPass.Run(s, highPassStep);
         samples[i] = s * Envelope(patch, t);
     }
     FadeEnds(samples, rate);
