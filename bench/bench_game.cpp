@@ -1,7 +1,9 @@
 // The whole game, headless: one frame of a running match (camera, arena,
 // meat, boxes, effects, the player, the bots, the HUD and every routine,
 // trigger and animator behind them) with the shipped content, and with a
-// crowd of 1000 and 10,000 bots; then a whole two-minute match end to end.
+// crowd of 1000 and 10,000 bots in the shipped arena; the same crowds in an
+// arena grown with them, so that they stand as dense as the shipped match;
+// then a whole two-minute match end to end.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,8 +18,16 @@ namespace {
 
 using Match = bench::HeadlessMatch;
 
-// Ten seconds into a match (past the first spawns, pool growth and the
-// fade), then as many frames as the benchmark is given.
+void ReportFrames(benchmark::State& state, bench::FrameTimes& times, const bench::AllocationScope& allocations) {
+    state.counters["median_ms"] = times.MedianMilliseconds();
+    state.counters["p99_ms"] = times.PercentileMilliseconds(99);
+    state.counters["tweens"] = static_cast<double>(engine::TweenSystem::Get().ActiveCount());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+}
+
+// Ten seconds into a match (past the first spawns and the fade), then as
+// many frames as the benchmark is given.
 void BM_MatchFrame(benchmark::State& state) {
     Korvo_Project::Game::RegisterTypes();
     Match match(static_cast<int>(state.range(0)), 1e6f);
@@ -25,15 +35,28 @@ void BM_MatchFrame(benchmark::State& state) {
     bench::FrameTimes times(1 << 16);
     const bench::AllocationScope allocations;
     for (auto _ : state) times.Time([&] { match.Frame(); });
-    state.counters["median_ms"] = times.MedianMilliseconds();
-    state.counters["tweens"] = static_cast<double>(engine::TweenSystem::Get().ActiveCount());
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+    ReportFrames(state, times, allocations);
 }
 // -1: the bot count of the shipped tuning data.
 BENCHMARK(BM_MatchFrame)->Arg(-1)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MatchFrame)->Arg(1000)->Iterations(600)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MatchFrame)->Arg(10000)->Iterations(60)->Unit(benchmark::kMicrosecond);
+
+// A crowd at the shipped density. The first ten seconds are timed too: no
+// frame among them may stand far above the settled frame (first_max_ms).
+void BM_CrowdFrame(benchmark::State& state) {
+    Korvo_Project::Game::RegisterTypes();
+    Match match(static_cast<int>(state.range(0)), 1e6f, true);
+    bench::FrameTimes first(600);
+    for (int i = 0; i < 600; ++i) first.Time([&] { match.Frame(); });
+    bench::FrameTimes times(1 << 16);
+    const bench::AllocationScope allocations;
+    for (auto _ : state) times.Time([&] { match.Frame(); });
+    ReportFrames(state, times, allocations);
+    state.counters["first_max_ms"] = first.PercentileMilliseconds(100);
+}
+BENCHMARK(BM_CrowdFrame)->Arg(1000)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdFrame)->Arg(10000)->Iterations(120)->Unit(benchmark::kMicrosecond);
 
 void BM_TwoMinuteMatch(benchmark::State& state) {
     Korvo_Project::Game::RegisterTypes();

@@ -1,6 +1,7 @@
 // The sound system's cost: rendering every sound of the content at start-up,
 // and its share of a running match's frame with 16, 1000 and 10,000
-// fighters on the null device. Its share is the audio stage, timed in its
+// fighters on the null device, in the shipped arena and in one grown with
+// the crowd. Its share is the audio stage, timed in its
 // slot of the real frame, plus the requests the frame made (counted in the
 // match) at the cost of one request, timed against the same camera with
 // arena positions on and off the screen.
@@ -92,7 +93,7 @@ double RequestNanoseconds(std::uint64_t& allocations) {
 void BM_SoundInMatch(benchmark::State& state) {
     Korvo_Project::Game::RegisterTypes();
     const int fighters = static_cast<int>(state.range(0));
-    bench::HeadlessMatch match(fighters - 1, 1e6f);
+    bench::HeadlessMatch match(fighters - 1, 1e6f, state.range(1) != 0);
     for (int i = 0; i < 600; ++i) match.Frame();
     engine::Engine& engine = engine::Engine::Get();
     TimedStage timed(*engine.GetStage(engine::StageSlot::Audio));
@@ -115,9 +116,13 @@ void BM_SoundInMatch(benchmark::State& state) {
     state.counters["allocs_per_frame"] = timed.PerFrame(timed._allocations);
     state.counters["request_allocs"] = static_cast<double>(requestAllocations);
 }
-BENCHMARK(BM_SoundInMatch)->Arg(16)->Iterations(3000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SoundInMatch)->Arg(1000)->Iterations(600)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SoundInMatch)->Arg(10000)->Iterations(120)->Unit(benchmark::kMicrosecond);
+// Fighters, and 1 for an arena grown to keep the shipped density (0: the
+// shipped arena, where a crowd packs tight and every swing lands).
+BENCHMARK(BM_SoundInMatch)->Args({16, 0})->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SoundInMatch)->Args({1000, 0})->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SoundInMatch)->Args({10000, 0})->Iterations(120)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SoundInMatch)->Args({1000, 1})->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SoundInMatch)->Args({10000, 1})->Iterations(120)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,17 +1,9 @@
 #pragma once
 
-#include <map>
-#include <memory>
+#include <filesystem>
 
-#include "engine/EngineSetup.h"
-#include "engine/assets/AssetStore.h"
-#include "engine/assets/ContentRoot.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "game/arena/BellanceData.h"
+#include "engine/core/Component.h"
 #include "game/flow/GameStateMachine.h"
-#include "game/flow/InGame.h"
-#include "game/foundation/ObjectUtility.h"
 
 namespace bench {
 
@@ -23,38 +15,27 @@ public:
 
     // bots < 0 keeps the shipped bot count; crowds get lives to spare, so that
     // the frame measured is one of a full arena rather than of a dying one.
-    HeadlessMatch(int bots, float playTime) {
-        engine::EngineSetup::Initialise(engine::EngineSetup::Mode::Headless);
-        engine::Engine::Get().Reset();
-        engine::AssetStore::Clear();
-        engine::ContentRoot::Set(KORVO_SOURCE_CONTENT_DIR);
-        engine::EngineSetup::LoadProjectSettings();
-        auto* data = Korvo_Project::ObjectUtility::Load<Korvo_Project::BellanceData>("System/BellanceData");
-        if (bots >= 0) {
-            data->AISpawnSize = bots;
-            data->DefaultLifeCount = 1 << 30;
-        }
-        data->PlayTimeSec = playTime;
-        _owner = &engine::GameObject::Create("GameFlowManager")->AddComponent<Owner>();
-        std::map<Korvo_Project::EGameState, std::unique_ptr<Korvo_Project::GameState>> states;
-        states.emplace(Korvo_Project::EGameState::InGame, std::make_unique<Korvo_Project::InGame>(*_owner));
-        _machine.InitWith(std::move(states), Korvo_Project::EGameState::InGame);
-    }
-    ~HeadlessMatch() { engine::Engine::Get().Reset(); }
+    // A grown arena keeps the shipped fighters per square metre: its floor,
+    // walls and spawn corners scale with the square root of the crowd.
+    HeadlessMatch(int bots, float playTime, bool growArena = false);
+    ~HeadlessMatch();
     HeadlessMatch(const HeadlessMatch&) = delete;
     HeadlessMatch& operator=(const HeadlessMatch&) = delete;
 
-    void Frame() {
-        _machine.Update();
-        engine::Engine::Get().Frame(kFrame);
-    }
+    void Frame();
 
 private:
     // Runs the match state on a scene object of its own, as the game scene does.
     class Owner : public engine::Component {};
 
+    static constexpr int kShippedFighters = 16;
+    // The shipped content with the arena's root scaled across the floor, in
+    // a folder of its own: floor, walls and the spawn corners grow together.
+    static std::filesystem::path GrownContent(int bots);
+
     Owner* _owner = nullptr;
     Korvo_Project::GameStateMachine _machine;
+    std::filesystem::path _grownContent;
 };
 
 }  // namespace bench
