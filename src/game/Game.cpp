@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "game/GameContent.h"
 #include "game/arena/BellanceData.h"
 #include "game/arena/Effect.h"
 #include "game/arena/EffectBurst.h"
@@ -37,6 +38,7 @@ namespace {
 void AddSoundSwitch() { engine::GameObject::Create("SoundSwitch")->AddComponent<SoundSwitch>(); }
 
 void BuildLoadingScene() {
+    GameContent::Check();
     AddSoundSwitch();
     LoadingView::BuildScene();
 }

@@ -16,15 +16,15 @@
 namespace Korvo_Project {
 
 void LobbyView::DescribeFields(engine::Fields<LobbyView>& fields) {
-    fields.Add("_title", &LobbyView::_title)
-        .Add("BTN_TapToStart", &LobbyView::BTN_TapToStart)
-        .Add("TMP_BestScore", &LobbyView::TMP_BestScore)
-        .Add("GO_SaveProblem", &LobbyView::GO_SaveProblem)
-        .Add("TMP_SaveProblem", &LobbyView::TMP_SaveProblem)
-        .Add("BTN_Sound", &LobbyView::BTN_Sound)
-        .Add("IMG_Sound", &LobbyView::IMG_Sound)
-        .Add("_soundOnSprite", &LobbyView::_soundOnSprite)
-        .Add("_soundOffSprite", &LobbyView::_soundOffSprite);
+    fields.Require("_title", &LobbyView::_title)
+        .Require("BTN_TapToStart", &LobbyView::BTN_TapToStart)
+        .Require("TMP_BestScore", &LobbyView::TMP_BestScore)
+        .Require("GO_SaveProblem", &LobbyView::GO_SaveProblem)
+        .Require("TMP_SaveProblem", &LobbyView::TMP_SaveProblem)
+        .Require("BTN_Sound", &LobbyView::BTN_Sound)
+        .Require("IMG_Sound", &LobbyView::IMG_Sound)
+        .Require("_soundOnSprite", &LobbyView::_soundOnSprite)
+        .Require("_soundOffSprite", &LobbyView::_soundOffSprite);
 }
 
 void LobbyView::Init(std::function<void()> onTapToStart) {
