@@ -1,8 +1,10 @@
 #include "game/Game.h"
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "game/GameContent.h"
 #include "game/arena/BellanceData.h"
 #include "game/arena/Effect.h"
 #include "game/arena/EffectBurst.h"
@@ -27,13 +29,24 @@
 #include "game/screens/ResultRankView.h"
 #include "game/screens/ResultRewardView.h"
 #include "game/screens/UIAutoRotate.h"
+#include "game/sound/SoundSwitch.h"
+#include "game/sound/SoundTrace.h"
 
 namespace Korvo_Project {
 namespace {
 
-void BuildLoadingScene() { LoadingView::BuildScene(); }
+void AddSoundSwitch() { engine::GameObject::Create("SoundSwitch")->AddComponent<SoundSwitch>(); }
 
-void BuildGameScene() { engine::GameObject::Create("GameFlowManager")->AddComponent<GameFlowManager>(); }
+void BuildLoadingScene() {
+    GameContent::Check();
+    AddSoundSwitch();
+    LoadingView::BuildScene();
+}
+
+void BuildGameScene() {
+    AddSoundSwitch();
+    engine::GameObject::Create("GameFlowManager")->AddComponent<GameFlowManager>();
+}
 
 }  // namespace
 
@@ -70,6 +83,7 @@ void Game::RegisterTypes() {
 
 void Game::Register() {
     RegisterTypes();
+    engine::AudioSystem::Get().SetVoiceObserver(&SoundTrace::Instance());
     engine::SceneManager::Register(0, BuildLoadingScene);
     engine::SceneManager::Register(1, BuildGameScene);
 }

@@ -23,12 +23,19 @@ void Engine::Frame(float deltaTime) {
     _inFrame = true;
     Time::BeginFrame(deltaTime);
     RunStage(StageSlot::Input);
+    if (ErrorReport::HasContentFailure()) {
+        // The game stopped on broken content: only what shows the failure runs.
+        _inFrame = false;
+        RunStage(StageSlot::Render);
+        return;
+    }
     RunStage(StageSlot::Physics);
     Scene::Active().RunUpdate();
     RoutineScheduler::Get().ResumeDue();
     RunStage(StageSlot::Tweens);
     RunStage(StageSlot::Animation);
     Scene::Active().FreeDestroyed();
+    RunStage(StageSlot::Audio);
     _inFrame = false;
     SceneManager::ProcessPendingLoad();
     RunStage(StageSlot::Render);

@@ -6,6 +6,7 @@
 
 #include "engine/EngineSetup.h"
 #include "engine/assets/ContentRoot.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Errors.h"
 #include "engine/core/SceneManager.h"
@@ -15,6 +16,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputStage.h"
+#include "engine/platform/OpenAlAudioDevice.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Random.h"
@@ -24,6 +26,7 @@
 #include "engine/render/gl/GlBackend.h"
 #include "engine/time/FrameClock.h"
 #include "engine/time/Time.h"
+#include "engine/ui/ErrorScreen.h"
 
 namespace engine {
 namespace {
@@ -76,6 +79,7 @@ bool App::StartUp() {
         _events = EventSource::Create(this);
         InputStage::Get().SetEventSource([this] { _events->Poll(); });
         Haptics::OpenDevice();
+        OpenSound();
     }
     std::printf("korvo %s: %s\n", KORVO_VERSION,
                 _backend ? (std::string(_headless ? "headless, drawing " : "window, ") + _backend->RendererName()).c_str()
@@ -86,7 +90,9 @@ bool App::StartUp() {
     } else {
         _clock = std::make_unique<RealClock>();
     }
-    SceneManager::LoadScene(0);
+    // Broken content found here stops the game like anywhere else: the loop
+    // then shows it or ends the run with it.
+    Guarded("start-up", [] { SceneManager::LoadScene(0); });
     return true;
 }
 
@@ -118,6 +124,14 @@ bool App::OpenGraphics() {
     return true;
 }
 
+void App::OpenSound() {
+    std::string error;
+    std::unique_ptr<AudioDevice> device = OpenAlAudioDevice::Open(VoicePool::kVoiceCount, error);
+    // A game without sound is still a game.
+    if (!device) ErrorReport::Warning("no sound: " + error);
+    AudioSystem::Get().SetDevice(std::move(device));
+}
+
 void App::OnResized() {
     if (!_window) return;
     int width = 0, height = 0;
@@ -136,6 +150,7 @@ void App::OnBackground(bool entering) {
 void App::SetPaused(bool paused) {
     if (paused == _paused) return;
     _paused = paused;
+    AudioSystem::Get().SetPaused(paused);
     if (paused) {
         Preferences::Flush();
     } else {
@@ -158,9 +173,21 @@ bool App::Tick() {
     if (_driver) _driver->AfterFrame();
     ++_frame;
     FinishFrame(_frame);
+    if (ErrorReport::HasContentFailure() && !ShowContentFailure()) return false;
     if (!_headless && Input::GetKeyDown(KeyCode::Escape)) _quit = true;
     if (_options.frames && _frame >= *_options.frames) return false;
     return !(_driver && _driver->Finished());
+}
+
+bool App::ShowContentFailure() {
+    // Nobody would see it: the run ends, and the error makes its exit code 1.
+    if (_headless) return false;
+    if (!_errorScreenShown) {
+        ErrorScreen::Show(ErrorReport::ContentFailureMessage());
+        _errorScreenShown = true;
+        return true;
+    }
+    return !ErrorScreen::TappedThisFrame();
 }
 
 void App::FinishFrame(int frame) {
@@ -204,6 +231,7 @@ void App::ShutDown() {
     if (!_headless) Preferences::Flush();
     Analytics::Flush();
     Haptics::CloseDevice();
+    AudioSystem::Get().SetDevice(nullptr);
     RenderSystem::Get().SetBackend(nullptr);
     Engine::Get().SetStage(StageSlot::Render, nullptr);
     InputStage::Get().SetEventSource(nullptr);

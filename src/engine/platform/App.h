@@ -41,11 +41,11 @@ public:
     virtual bool Finished() const { return false; }
 };
 
-// The process around the engine: a window with a GL ES context, or a
-// headless run at exactly 1/60 s a frame as fast as the CPU goes; one frame
-// a Tick, pausing in the background, screenshots, and a tidy shutdown. The
-// platform's loop drives Tick. The game registers its scenes before Run,
-// which loads scene 0.
+// The process around the engine: a window with a GL ES context and sound,
+// or a silent headless run at exactly 1/60 s a frame as fast as the CPU
+// goes; one frame a Tick, pausing in the background, screenshots, and a tidy
+// shutdown. The platform's loop drives Tick. The game registers its scenes
+// before Run, which loads scene 0.
 class App final : public WindowListener {
 public:
     // Turns the app's exit code (0, or 1 when something failed or an error
@@ -73,10 +73,14 @@ public:
 private:
     bool StartUp();
     bool OpenGraphics();
+    void OpenSound();
     // One frame; false when the run is over.
     bool Tick();
     int Finish();
     void FinishFrame(int frame);
+    // Once broken content has stopped the game: false when the run should
+    // end (headless, or the player tapped the error screen away).
+    bool ShowContentFailure();
     bool Capture(const std::filesystem::path& file, int frame);
     void PaceFrame();
     void SetPaused(bool paused);
@@ -91,6 +95,7 @@ private:
     bool _paused = false;
     bool _failed = false;
     bool _screenshotTaken = false;
+    bool _errorScreenShown = false;
     std::unique_ptr<GlWindow> _window;
     std::unique_ptr<GlBackend> _backend;
     std::unique_ptr<FrameClock> _clock;

@@ -8,14 +8,15 @@
 #include "game/fighters/StickMan.h"
 #include "game/foundation/MathUtility.h"
 #include "game/foundation/Trace.h"
+#include "game/sound/GameSound.h"
 
 namespace Korvo_Project {
 
 void Meat::DescribeFields(engine::Fields<Meat>& fields) {
     fields.Add("_curve", &Meat::_curve)
-        .Add("_model", &Meat::_model)
-        .Add("_shadow", &Meat::_shadow)
-        .Add("_collider", &Meat::_collider);
+        .Require("_model", &Meat::_model)
+        .Require("_shadow", &Meat::_shadow)
+        .Require("_collider", &Meat::_collider);
 }
 
 void Meat::OnCreate(std::function<void()> returnPool) {
@@ -74,6 +75,7 @@ engine::Routine Meat::Co_Absorption(engine::Ref<StickMan> target) {
     }
     if (target) {
         target->AddLevel(1);
+        GameSound::MeatEaten(*target);
         if (Trace::Enabled()) {
             Trace::Event("eat").Add("fighter", target->GetGameObject().Name()).Add("level", target->Level());
         }

@@ -3,13 +3,14 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "game/fighters/ObjectLayer.h"
+#include "game/sound/GameSound.h"
 
 namespace Korvo_Project {
 
 void RandomBox::DescribeFields(engine::Fields<RandomBox>& fields) {
-    fields.Add("_collider", &RandomBox::_collider)
-        .Add("_modelObject", &RandomBox::_modelObject)
-        .Add("_openEffect", &RandomBox::_openEffect)
+    fields.Require("_collider", &RandomBox::_collider)
+        .Require("_modelObject", &RandomBox::_modelObject)
+        .Require("_openEffect", &RandomBox::_openEffect)
         .Add("_openEffectDuration", &RandomBox::_openEffectDuration);
 }
 
@@ -46,6 +47,7 @@ engine::Routine RandomBox::Co_ReturnSequence() {
     _collider->SetEnabled(false);
     _modelObject->SetActive(false);
     _openEffect->SetActive(true);
+    GameSound::BoxBreak(GetTransform().Position());
     if (_spawnItem) _spawnItem(GetTransform().Position());
     co_await engine::WaitForSeconds(_openEffectDuration);
     if (_returnPool) _returnPool();

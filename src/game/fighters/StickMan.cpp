@@ -10,17 +10,18 @@
 #include "game/fighters/ObjectLayer.h"
 #include "game/fighters/Weapon.h"
 #include "game/foundation/MathUtility.h"
+#include "game/sound/GameSound.h"
 
 namespace Korvo_Project {
 
 void StickMan::DescribeFields(engine::Fields<StickMan>& fields) {
-    fields.Add("_hair", &StickMan::_hair)
-        .Add("_body", &StickMan::_body)
-        .Add("_collider", &StickMan::_collider)
-        .Add("_eatCollider", &StickMan::_eatCollider)
-        .Add("_animator", &StickMan::_animator)
-        .Add("_weaponParent", &StickMan::_weaponParent)
-        .Add("_arrackArea", &StickMan::_arrackArea);
+    fields.Require("_hair", &StickMan::_hair)
+        .Require("_body", &StickMan::_body)
+        .Require("_collider", &StickMan::_collider)
+        .Require("_eatCollider", &StickMan::_eatCollider)
+        .Require("_animator", &StickMan::_animator)
+        .Require("_weaponParent", &StickMan::_weaponParent)
+        .Require("_arrackArea", &StickMan::_arrackArea);
 }
 
 void StickMan::RegisterAnimationEvents() {
@@ -124,6 +125,7 @@ void StickMan::Hit(const Callback& onKillCallback) {
     // Two blades landing in one physics step must not kill (and credit) twice.
     if (_isDead) return;
     --_lifeCount;
+    GameSound::Hit(*this);
     if (_onHit) _onHit();
     if (_lifeCount > 0) return;
     Dead();
@@ -132,6 +134,7 @@ void StickMan::Hit(const Callback& onKillCallback) {
 
 void StickMan::Dead() {
     _isDead = true;
+    GameSound::Death(*this);
     if (_onDead) _onDead();
     _ownerTF->GetGameObject().SetActive(false);
 }

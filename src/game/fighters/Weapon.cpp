@@ -8,12 +8,13 @@
 #include "game/fighters/StickMan.h"
 #include "game/fighters/WeaponLook.h"
 #include "game/foundation/Trace.h"
+#include "game/sound/GameSound.h"
 
 namespace Korvo_Project {
 
 void Weapon::DescribeFields(engine::Fields<Weapon>& fields) {
-    fields.Add("_renderer", &Weapon::_renderer)
-        .Add("_collider", &Weapon::_collider)
+    fields.Require("_renderer", &Weapon::_renderer)
+        .Require("_collider", &Weapon::_collider)
         .Add("_addedAttackSpeed", &Weapon::_addedAttackSpeed)
         .Add("_dropWeight", &Weapon::_dropWeight);
 }
@@ -82,6 +83,7 @@ void Weapon::OnTriggerEnter(engine::Collider& other) {
         if (_isEquiped) return;
         if (StickMan* taker = CollisionManager::Instance().GetStickManFromEatCollider(&other)) {
             TraceTake(*taker);
+            GameSound::WeaponTaken(*taker);
             taker->EquipWeapon(*this);
         }
     }

@@ -17,22 +17,23 @@
 #include "game/fighters/StickMan.h"
 #include "game/screens/FadeViewManager.h"
 #include "game/screens/ResultRankCard.h"
+#include "game/sound/GameSound.h"
 
 namespace Korvo_Project {
 
 void ResultRankView::DescribeFields(engine::Fields<ResultRankView>& fields) {
-    fields.Add("_halo", &ResultRankView::_halo)
-        .Add("_cardParent", &ResultRankView::_cardParent)
-        .Add("_canvasGroup", &ResultRankView::_canvasGroup)
-        .Add("TMP_TapToConinue", &ResultRankView::TMP_TapToConinue)
+    fields.Require("_halo", &ResultRankView::_halo)
+        .Require("_cardParent", &ResultRankView::_cardParent)
+        .Require("_canvasGroup", &ResultRankView::_canvasGroup)
+        .Require("TMP_TapToConinue", &ResultRankView::TMP_TapToConinue)
         .Add("_goodMan", &ResultRankView::_goodMan)
         .Add("_badMan", &ResultRankView::_badMan)
-        .Add("IMG_Man", &ResultRankView::IMG_Man)
-        .Add("TMP_Killed", &ResultRankView::TMP_Killed)
+        .Require("IMG_Man", &ResultRankView::IMG_Man)
+        .Require("TMP_Killed", &ResultRankView::TMP_Killed)
         .Add("_playerCardBG", &ResultRankView::_playerCardBG)
         .Add("_aiCardBG", &ResultRankView::_aiCardBG)
         .Add("_medals", &ResultRankView::_medals)
-        .Add("_cards", &ResultRankView::_cards);
+        .Require("_cards", &ResultRankView::_cards);
 }
 
 const engine::Sprite* ResultRankView::MedalFor(std::size_t position) const {
@@ -46,13 +47,14 @@ void ResultRankView::Show(std::function<void()> doneCallback, const Player& play
     _halo->GetTransform().SetLocalScale(hidden);
     _cardParent->GetTransform().SetLocalScale(hidden);
     TMP_TapToConinue->GetTransform().SetLocalScale(hidden);
-    PopIn(_halo->GetTransform()).OnComplete([this, done = std::move(doneCallback)] { PopInCards(done); });
+    PopIn(_halo->GetTransform(), 0).OnComplete([this, done = std::move(doneCallback)] { PopInCards(done); });
     TMP_Killed->SetText(fmt::format("KILLED {0}", player.KillCount()));
     FillCards(stickMens);
     IMG_Man->SetSprite(player.StickMan()->Rank() == 1 ? _goodMan : _badMan);
 }
 
-engine::Tween ResultRankView::PopIn(engine::Transform& target) {
+engine::Tween ResultRankView::PopIn(engine::Transform& target, int step) {
+    GameSound::PopIn(step);
     return engine::Tweens::Scale(target, 1.f, POP_IN_DURATION).SetEase(engine::Ease::OutBack);
 }
 
@@ -86,11 +88,11 @@ void ResultRankView::FillCards(const std::vector<StickMan*>& stickMens) {
 }
 
 void ResultRankView::PopInCards(std::function<void()> doneCallback) {
-    PopIn(_cardParent->GetTransform()).OnComplete([this, done = std::move(doneCallback)] { PopInButton(done); });
+    PopIn(_cardParent->GetTransform(), 1).OnComplete([this, done = std::move(doneCallback)] { PopInButton(done); });
 }
 
 void ResultRankView::PopInButton(std::function<void()> doneCallback) {
-    PopIn(TMP_TapToConinue->GetTransform()).OnComplete([this, done = std::move(doneCallback)] {
+    PopIn(TMP_TapToConinue->GetTransform(), 2).OnComplete([this, done = std::move(doneCallback)] {
         ConnectButton(done);
     });
 }
