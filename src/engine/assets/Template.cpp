@@ -191,7 +191,7 @@ std::vector<GameObject*> Template::Build(Scene* scene, Transform* parent,
         transform._localPosition = node.position;
         transform._localRotation = node.rotation;
         transform._localScale = node.scale;
-        transform._worldDirty = true;
+        transform.MarkLocalChanged();
         Transform* parentTransform = node.parent >= 0 ? &objects[static_cast<std::size_t>(node.parent)]->_transform : parent;
         if (parentTransform) {
             transform._parent = parentTransform;

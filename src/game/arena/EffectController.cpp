@@ -1,5 +1,7 @@
 #include "game/arena/EffectController.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
@@ -12,7 +14,8 @@ struct PoolSize {
     EEffectType type;
     int count;
 };
-// The hit pool is the largest: every hit of every fighter shows one.
+// The hit pool is the largest: every hit of every fighter shows one. Sizes
+// are for the shipped crowd and grow in proportion with a larger one.
 constexpr PoolSize POOLS[] = {{EEffectType::Death, 10}, {EEffectType::Hit, 50}, {EEffectType::CamSizeUp, 2}};
 
 float EffectHeight(EEffectType type, float correctionScale) {
@@ -25,11 +28,13 @@ float EffectHeight(EEffectType type, float correctionScale) {
 
 }  // namespace
 
-void EffectController::Init(engine::Component& ownerMono) {
+void EffectController::Init(engine::Component& ownerMono, int fighterCount) {
     _effectPools.clear();
+    const int crowds = std::max(1, (fighterCount + SHIPPED_FIGHTERS - 1) / SHIPPED_FIGHTERS);
     for (const PoolSize& pool : POOLS) {
         const std::string path = fmt::format("InGame/{0}{1}", EffectTypeName(pool.type), "Effect");
-        _effectPools[pool.type] = std::make_unique<ObjectPool<Effect>>(pool.count, path, &ownerMono.GetTransform());
+        _effectPools[pool.type] =
+            std::make_unique<ObjectPool<Effect>>(pool.count * crowds, path, &ownerMono.GetTransform());
     }
 }
 

@@ -156,12 +156,12 @@ void StickMan::SetLooby() {
 void StickMan::OnTriggerEnter(engine::Collider& other) {
     // The player's fighter never loses control.
     if (_ownerTF->GetGameObject().Layer() == ObjectLayer::Player()) return;
+    // A second wall contact neither restarts nor lengthens the loss of control.
+    if (_isLoseCtrl) return;
     if (other.GetGameObject().Layer() == ObjectLayer::Wall()) StartRoutine(Co_LoseCtrl());
 }
 
 engine::Routine StickMan::Co_LoseCtrl() {
-    // A second wall contact neither restarts nor lengthens the loss of control.
-    if (_isLoseCtrl) co_return;
     engine::Vector3 toCentre = -_ownerTF->Position();
     const float length = glm::length(toCentre);
     toCentre = length > 0.00001f ? toCentre / length : engine::Vector3(0.f);
