@@ -152,6 +152,7 @@ private:
                 if (!field) context.Fail("a field of " + typeName);
                 compiled.fields.push_back(field->compile(value, context));
             }
+            type->CheckRequired(entry, context, objectName + "/" + typeName + ".");
             _nodes[static_cast<std::size_t>(nodeIndex)].components.push_back(std::move(compiled));
         }
         context.SetField("");

@@ -24,6 +24,7 @@
 #include "engine/render/gl/GlBackend.h"
 #include "engine/time/FrameClock.h"
 #include "engine/time/Time.h"
+#include "engine/ui/ErrorScreen.h"
 
 namespace engine {
 namespace {
@@ -86,7 +87,9 @@ bool App::StartUp() {
     } else {
         _clock = std::make_unique<RealClock>();
     }
-    SceneManager::LoadScene(0);
+    // Broken content found here stops the game like anywhere else: the loop
+    // then shows it or ends the run with it.
+    Guarded("start-up", [] { SceneManager::LoadScene(0); });
     return true;
 }
 
@@ -158,9 +161,21 @@ bool App::Tick() {
     if (_driver) _driver->AfterFrame();
     ++_frame;
     FinishFrame(_frame);
+    if (ErrorReport::HasContentFailure() && !ShowContentFailure()) return false;
     if (!_headless && Input::GetKeyDown(KeyCode::Escape)) _quit = true;
     if (_options.frames && _frame >= *_options.frames) return false;
     return !(_driver && _driver->Finished());
+}
+
+bool App::ShowContentFailure() {
+    // Nobody would see it: the run ends, and the error makes its exit code 1.
+    if (_headless) return false;
+    if (!_errorScreenShown) {
+        ErrorScreen::Show(ErrorReport::ContentFailureMessage());
+        _errorScreenShown = true;
+        return true;
+    }
+    return !ErrorScreen::TappedThisFrame();
 }
 
 void App::FinishFrame(int frame) {

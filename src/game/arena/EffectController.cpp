@@ -26,16 +26,26 @@ float EffectHeight(EEffectType type, float correctionScale) {
     }
 }
 
+std::string TemplatePath(EEffectType type) {
+    return fmt::format("InGame/{0}{1}", EffectTypeName(type), "Effect");
+}
+
 }  // namespace
 
 void EffectController::Init(engine::Component& ownerMono, int fighterCount) {
     _effectPools.clear();
     const int crowds = std::max(1, (fighterCount + SHIPPED_FIGHTERS - 1) / SHIPPED_FIGHTERS);
     for (const PoolSize& pool : POOLS) {
-        const std::string path = fmt::format("InGame/{0}{1}", EffectTypeName(pool.type), "Effect");
+        const std::string path = TemplatePath(pool.type);
         _effectPools[pool.type] =
             std::make_unique<ObjectPool<Effect>>(pool.count * crowds, path, &ownerMono.GetTransform());
     }
+}
+
+std::vector<std::string> EffectController::TemplatePaths() {
+    std::vector<std::string> paths;
+    for (const PoolSize& pool : POOLS) paths.push_back(TemplatePath(pool.type));
+    return paths;
 }
 
 void EffectController::Release() {

@@ -2,6 +2,8 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "game/arena/EEffectType.h"
 #include "game/arena/Effect.h"
@@ -20,6 +22,9 @@ public:
 
     // The callback form handed to the fighters and the bot population.
     Korvo_Project::SpawnEffect AsCallback();
+
+    // The effect templates the pools are made from ("InGame/HitEffect", ...).
+    static std::vector<std::string> TemplatePaths();
 
     // The fighters the pool sizes below are made for: the player and 15 bots.
     static constexpr int SHIPPED_FIGHTERS = 16;

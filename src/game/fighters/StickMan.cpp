@@ -14,13 +14,13 @@
 namespace Korvo_Project {
 
 void StickMan::DescribeFields(engine::Fields<StickMan>& fields) {
-    fields.Add("_hair", &StickMan::_hair)
-        .Add("_body", &StickMan::_body)
-        .Add("_collider", &StickMan::_collider)
-        .Add("_eatCollider", &StickMan::_eatCollider)
-        .Add("_animator", &StickMan::_animator)
-        .Add("_weaponParent", &StickMan::_weaponParent)
-        .Add("_arrackArea", &StickMan::_arrackArea);
+    fields.Require("_hair", &StickMan::_hair)
+        .Require("_body", &StickMan::_body)
+        .Require("_collider", &StickMan::_collider)
+        .Require("_eatCollider", &StickMan::_eatCollider)
+        .Require("_animator", &StickMan::_animator)
+        .Require("_weaponParent", &StickMan::_weaponParent)
+        .Require("_arrackArea", &StickMan::_arrackArea);
 }
 
 void StickMan::RegisterAnimationEvents() {

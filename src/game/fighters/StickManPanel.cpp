@@ -14,9 +14,9 @@
 namespace Korvo_Project {
 
 void StickManPanel::DescribeFields(engine::Fields<StickManPanel>& fields) {
-    fields.Add("SLD_HPBar", &StickManPanel::SLD_HPBar)
-        .Add("TMP_Name", &StickManPanel::TMP_Name)
-        .Add("TMP_Level", &StickManPanel::TMP_Level)
+    fields.Require("SLD_HPBar", &StickManPanel::SLD_HPBar)
+        .Require("TMP_Name", &StickManPanel::TMP_Name)
+        .Require("TMP_Level", &StickManPanel::TMP_Level)
         .Add("SLD_HPTrail", &StickManPanel::SLD_HPTrail);
 }
 
