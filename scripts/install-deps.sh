@@ -11,6 +11,7 @@ packages=(
   libbullet-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool python3
+  emscripten chromium python3-websocket
 )
 
 missing=()
