@@ -47,7 +47,9 @@ void BM_LyingMeat(benchmark::State& state) {
     Owner& owner = engine::GameObject::Create("owner")->AddComponent<Owner>();
     Korvo_Project::MeatController meat;
     meat.Init(data, owner, [] {
-        return engine::Vector3(engine::Random::Range(-18.f, 18.f), 0.f, engine::Random::Range(-18.f, 18.f));
+        const float x = engine::Random::Range(-18.f, 18.f);
+        const float z = engine::Random::Range(-18.f, 18.f);
+        return engine::Vector3(x, 0.f, z);
     });
     const int count = static_cast<int>(state.range(0));
     for (int i = 1; i < count; ++i) engine::Engine::Get().Frame(kFrame);

@@ -89,9 +89,10 @@ void BM_BotsFrame(benchmark::State& state) {
     int hits = 0;
     for (int i = 0; i < count; ++i) {
         AI* bot = ObjectUtility::Instantiate(prototype, nullptr);
-        const Vector3 spawn(MathUtility::GetRandomRange(-halfSide, halfSide), 0.f,
-                            MathUtility::GetRandomRange(-halfSide, halfSide));
-        bot->Init(data, "bot", spawn, nullptr, nullptr, [&hits](EEffectType, Vector3, float) { ++hits; });
+        const float x = MathUtility::GetRandomRange(-halfSide, halfSide);
+        const float z = MathUtility::GetRandomRange(-halfSide, halfSide);
+        bot->Init(data, "bot", Vector3(x, 0.f, z), nullptr, nullptr,
+                  [&hits](EEffectType, Vector3, float) { ++hits; });
         CollisionManager::Instance().RegistAllStickManCollider(*bot->StickMan());
     }
     constexpr float kFrame = 1.f / 60.f;

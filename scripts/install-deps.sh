@@ -10,7 +10,7 @@ packages=(
   libglm-dev nlohmann-json3-dev libfmt-dev libcli11-dev libstb-dev
   libbullet-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool python3
+  xvfb xauth xdotool python3 python3-matplotlib
   emscripten chromium python3-websocket
 )
 

@@ -11,10 +11,12 @@
 #include "game/arena/Meat.h"
 #include "game/arena/RandomBox.h"
 #include "game/fighters/AI.h"
+#include "game/fighters/HitFlash.h"
 #include "game/fighters/Player.h"
 #include "game/fighters/StickMan.h"
 #include "game/fighters/StickManPanel.h"
 #include "game/fighters/Weapon.h"
+#include "game/fighters/WeaponLook.h"
 #include "game/flow/GameFlowManager.h"
 #include "game/screens/FadeView.h"
 #include "game/screens/InGameRankCard.h"
@@ -47,8 +49,10 @@ void Game::RegisterTypes() {
     TypeRegistry::RegisterComponent<RandomBox>("RandomBox");
     // Fighters.
     TypeRegistry::RegisterComponent<Weapon>("Weapon");
+    TypeRegistry::RegisterComponent<WeaponLook>("WeaponLook");
     TypeRegistry::RegisterComponent<StickMan>("StickMan");
     StickMan::RegisterAnimationEvents();
+    TypeRegistry::RegisterComponent<HitFlash>("HitFlash");
     TypeRegistry::RegisterComponent<StickManPanel>("StickManPanel");
     TypeRegistry::RegisterComponent<Player>("Player");
     TypeRegistry::RegisterComponent<AI>("AI");

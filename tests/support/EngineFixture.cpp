@@ -7,7 +7,9 @@
 #include "engine/assets/ContentRoot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Errors.h"
+#include "engine/platform/Preferences.h"
 #include "engine/platform/Random.h"
+#include "support/MemoryPreferencesStorage.h"
 
 namespace testing_support {
 
@@ -16,6 +18,8 @@ void EngineFixture::SetUp() {
     engine::Engine::Get().Reset();
     engine::ErrorReport::ResetCount();
     engine::Random::Seed(12345);
+    // Never the player's own saved data.
+    engine::Preferences::SetStorage(std::make_unique<MemoryPreferencesStorage>(preferences));
     UseContent(KORVO_SOURCE_CONTENT_DIR);
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/time/Time.h"
+#include "support/MemoryPreferencesStorage.h"
 
 namespace testing_support {
 
@@ -25,6 +26,10 @@ protected:
     static std::filesystem::path Fixture(const char* name);
     // An empty temporary folder, removed at the end of the test.
     std::filesystem::path TempDir();
+
+    // What the preferences store keeps, unless a test points it elsewhere.
+    std::shared_ptr<MemoryPreferencesStorage::Contents> preferences =
+        std::make_shared<MemoryPreferencesStorage::Contents>();
 
 private:
     std::filesystem::path _tempDir;

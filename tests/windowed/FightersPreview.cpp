@@ -127,8 +127,9 @@ void BuildArena() {
 Vector3 SpawnPoint(std::vector<Vector3>& taken) {
     Vector3 best;
     for (int draw = 0; draw < 8; ++draw) {
-        best = {MathUtility::GetRandomRange(-kHalfWidth + 1.f, kHalfWidth - 1.f), 0.f,
-                MathUtility::GetRandomRange(-kHalfDepth + 1.f, kHalfDepth - 1.f)};
+        const float x = MathUtility::GetRandomRange(-kHalfWidth + 1.f, kHalfWidth - 1.f);
+        const float z = MathUtility::GetRandomRange(-kHalfDepth + 1.f, kHalfDepth - 1.f);
+        best = {x, 0.f, z};
         bool clear = glm::distance2(best, Vector3(0.f)) > 4.f;
         for (const Vector3& other : taken) clear = clear && glm::distance2(best, other) > 4.f;
         if (clear) break;

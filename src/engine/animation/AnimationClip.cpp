@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "engine/core/Trig.h"
+
 namespace engine {
 namespace {
 
@@ -157,7 +159,7 @@ std::vector<AnimationClip::Event> ReadEvents(const Json& events, float length, D
 bool BakeRows(const std::vector<JointKeys>& joints, float length, std::size_t segments,
               std::vector<Quaternion>& rows) {
     // Between unit quaternions q and r, dot(q, r) = cos(angle / 2).
-    const float minimumDot = std::cos(AnimationClip::kMaxRowAngle * 0.5f * kDegToRad);
+    const float minimumDot = Trig::Cos(AnimationClip::kMaxRowAngle * 0.5f * kDegToRad);
     const std::size_t jointCount = joints.size();
     rows.assign((segments + 1) * jointCount, Rotation::Identity());
     bool close = true;

@@ -28,6 +28,7 @@ public:
     static void Error(std::string_view message);
     static void Warning(std::string_view message);
     static int ErrorCount();
+    static int WarningCount();
     static const std::string& LastError();
     static void ResetCount();
     // Tests silence stderr while they provoke errors on purpose.

@@ -2,20 +2,33 @@
 
 #include <cmath>
 
+#include "engine/core/Trig.h"
+
 namespace engine::Rotation {
 
 Quaternion Identity() { return Quaternion(1, 0, 0, 0); }
 
+namespace {
+
+// Through our own sine and cosine, so that a turn is the same on every platform.
+Quaternion AboutUnitAxis(float degrees, const Vector3& axis) {
+    const float half = degrees * kDegToRad * 0.5f;
+    const float s = Trig::Sin(half);
+    return Quaternion(Trig::Cos(half), axis.x * s, axis.y * s, axis.z * s);
+}
+
+}  // namespace
+
 Quaternion AngleAxis(float degrees, const Vector3& axis) {
     const float length = glm::length(axis);
     if (length < 1e-12f) return Identity();
-    return glm::angleAxis(degrees * kDegToRad, axis / length);
+    return AboutUnitAxis(degrees, axis / length);
 }
 
 Quaternion Euler(float xDegrees, float yDegrees, float zDegrees) {
-    const Quaternion qx = glm::angleAxis(xDegrees * kDegToRad, Vector3(1, 0, 0));
-    const Quaternion qy = glm::angleAxis(yDegrees * kDegToRad, Vector3(0, 1, 0));
-    const Quaternion qz = glm::angleAxis(zDegrees * kDegToRad, Vector3(0, 0, 1));
+    const Quaternion qx = AboutUnitAxis(xDegrees, Vector3(1, 0, 0));
+    const Quaternion qy = AboutUnitAxis(yDegrees, Vector3(0, 1, 0));
+    const Quaternion qz = AboutUnitAxis(zDegrees, Vector3(0, 0, 1));
     return qy * qx * qz;
 }
 
@@ -47,17 +60,23 @@ Quaternion Nlerp(const Quaternion& from, const Quaternion& to, float t) {
 
 Quaternion Multiply(const Quaternion& a, const Quaternion& b) { return a * b; }
 
+Vector2 Turn(const Vector2& v, float degrees) {
+    const float c = Trig::Cos(degrees * kDegToRad);
+    const float s = Trig::Sin(degrees * kDegToRad);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
 Vector3 ToEulerDegrees(const Quaternion& q) {
     // Inverse of Euler(): q = qy * qx * qz.
     const glm::mat3 m = glm::mat3_cast(q);
     const float sx = -m[2][1];
-    const float x = std::asin(sx < -1.f ? -1.f : (sx > 1.f ? 1.f : sx));
+    const float x = Trig::Asin(sx < -1.f ? -1.f : (sx > 1.f ? 1.f : sx));
     float y, z;
     if (std::abs(sx) < 0.99999f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
+        y = Trig::Atan2(m[2][0], m[2][2]);
+        z = Trig::Atan2(m[0][1], m[1][1]);
     } else {
-        y = std::atan2(-m[0][2], m[0][0]);
+        y = Trig::Atan2(-m[0][2], m[0][0]);
         z = 0.f;
     }
     return Vector3(x, y, z) * kRadToDeg;

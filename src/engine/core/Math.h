@@ -28,6 +28,8 @@ Quaternion Nlerp(const Quaternion& from, const Quaternion& to, float t);
 // Applies b first, then a.
 Quaternion Multiply(const Quaternion& a, const Quaternion& b);
 Vector3 ToEulerDegrees(const Quaternion& q);
+// v turned counter-clockwise (x toward y) by `degrees`.
+Vector2 Turn(const Vector2& v, float degrees);
 
 }  // namespace Rotation
 

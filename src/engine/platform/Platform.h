@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace engine {
+
+class PreferencesStorage;
 
 // The short list every platform backend provides (platform/sdl/ on desktop,
 // platform/web/ in a browser or under Node.js); a binary links exactly one.
@@ -35,6 +38,9 @@ public:
 
     // The platform's place for saved data; it exists after the call.
     static std::filesystem::path SavedDataDirectory();
+    // Where the preferences' text is kept for a saved-data folder: a file in
+    // it on a desktop, an entry of localStorage in a browser.
+    static std::unique_ptr<PreferencesStorage> PreferencesStorageIn(const std::filesystem::path& directory);
 };
 
 }  // namespace engine

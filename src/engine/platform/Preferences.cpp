@@ -1,29 +1,34 @@
 #include "engine/platform/Preferences.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <fstream>
-#include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "engine/core/Errors.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/PreferencesStorage.h"
+#include "engine/platform/PreferencesText.h"
 
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr const char* kFileName = "preferences.json";
+// Far more than a store of a few integers needs; a bigger stored copy is
+// damaged, and is not read into memory.
+constexpr std::size_t kMaxStoredBytes = 64 * 1024;
 
 struct Store {
     std::optional<fs::path> directory;
-    std::map<std::string, int, std::less<>> values;
+    std::unique_ptr<PreferencesStorage> storage;
+    PreferenceValues values;
     bool loaded = false;
-    bool crashBeforeRename = false;
+    // The values differ from what is stored.
+    bool changed = false;
+    // The copy read at start-up is still what the storage holds.
+    bool holdsReadCopy = false;
+    bool keptAside = false;
+    // A damaged copy stayed where it was: writing would destroy it.
+    bool writesRefused = false;
+    bool writeFailing = false;
 };
 
 Store& TheStore() {
@@ -31,23 +36,37 @@ Store& TheStore() {
     return store;
 }
 
+PreferencesStorage& Storage() {
+    Store& store = TheStore();
+    if (!store.storage) store.storage = Platform::PreferencesStorageIn(Preferences::Directory());
+    return *store.storage;
+}
+
+void Forget() {
+    Store& store = TheStore();
+    store.values.clear();
+    store.loaded = false;
+    store.changed = false;
+    store.holdsReadCopy = false;
+    store.keptAside = false;
+    store.writesRefused = false;
+    store.writeFailing = false;
+}
+
 void Load() {
+    Forget();
     Store& store = TheStore();
     store.loaded = true;
-    store.values.clear();
-    std::ifstream in(Preferences::FilePath(), std::ios::binary);
-    if (!in) return;  // a first run has no file yet
-    std::ostringstream text;
-    text << in.rdbuf();
-    const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        ErrorReport::Warning("preferences file " + Preferences::FilePath().string() +
-                             " is unreadable; starting from empty preferences");
+    const PreferencesStorage::Stored stored = Storage().Read(kMaxStoredBytes);
+    if (stored.state == PreferencesStorage::State::Absent) return;  // a first run
+    store.holdsReadCopy = true;
+    if (stored.state == PreferencesStorage::State::Unreadable) {
+        Preferences::KeepStoredCopyAside(stored.problem);
         return;
     }
-    for (const auto& [key, value] : document.items()) {
-        if (value.is_number_integer()) store.values[key] = value.get<int>();
-    }
+    PreferencesReading reading = ReadPreferencesText(stored.text);
+    store.values = std::move(reading.values);
+    if (!reading.problem.empty()) Preferences::KeepStoredCopyAside(reading.problem);
 }
 
 Store& Loaded() {
@@ -55,34 +74,12 @@ Store& Loaded() {
     return TheStore();
 }
 
-bool WriteAndSync(const fs::path& file, const std::string& text) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n <= 0) {
-            ::close(fd);
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    const bool synced = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && synced;
-}
-
-void SyncDirectory(const fs::path& directory) {
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
 
 void Preferences::SetDirectory(fs::path directory) {
+    Forget();
     TheStore().directory = std::move(directory);
-    TheStore().loaded = false;
+    TheStore().storage.reset();
 }
 
 fs::path Preferences::Directory() {
@@ -91,7 +88,10 @@ fs::path Preferences::Directory() {
     return *store.directory;
 }
 
-fs::path Preferences::FilePath() { return Directory() / kFileName; }
+void Preferences::SetStorage(std::unique_ptr<PreferencesStorage> storage) {
+    Forget();
+    TheStore().storage = std::move(storage);
+}
 
 bool Preferences::HasKey(std::string_view key) { return Loaded().values.contains(key); }
 
@@ -101,32 +101,60 @@ int Preferences::GetInt(std::string_view key, int defaultValue) {
     return it == store.values.end() ? defaultValue : it->second;
 }
 
-void Preferences::SetInt(std::string_view key, int value) { Loaded().values[std::string(key)] = value; }
+void Preferences::SetInt(std::string_view key, int value) {
+    Store& store = Loaded();
+    const auto it = store.values.find(key);
+    if (it != store.values.end() && it->second == value) return;
+    store.values.insert_or_assign(std::string(key), value);
+    store.changed = true;
+}
 
 bool Preferences::Flush() {
-    const Store& store = Loaded();
-    nlohmann::json document = nlohmann::json::object();
-    for (const auto& [key, value] : store.values) document[key] = value;
-    const fs::path directory = Directory();
-    std::error_code error;
-    fs::create_directories(directory, error);
-    const fs::path target = FilePath();
-    const fs::path temporary = target.string() + ".tmp";
-    if (!WriteAndSync(temporary, document.dump(2) + "\n")) {
-        ErrorReport::Warning("could not write preferences to " + temporary.string());
+    Store& store = Loaded();
+    if (store.writesRefused) return false;
+    if (!store.changed) return true;
+    const PreferencesStorage::Outcome written = Storage().Write(WritePreferencesText(store.values));
+    if (!written.done) {
+        if (!store.writeFailing) {
+            ErrorReport::Warning("could not save the preferences to " + Storage().Location() + " (" +
+                                 written.detail + "); the game goes on without saving");
+        }
+        store.writeFailing = true;
         return false;
     }
-    if (store.crashBeforeRename) return false;
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        ErrorReport::Warning("could not replace preferences file " + target.string());
-        return false;
-    }
-    SyncDirectory(directory);
+    store.writeFailing = false;
+    store.changed = false;
+    store.holdsReadCopy = false;
     return true;
 }
 
 void Preferences::Reload() { Load(); }
 
-void Preferences::SimulateCrashBeforeRename(bool crash) { TheStore().crashBeforeRename = crash; }
+void Preferences::KeepStoredCopyAside(std::string_view reason) {
+    Store& store = Loaded();
+    if (!store.holdsReadCopy) return;
+    store.holdsReadCopy = false;
+    // What is left in memory is stored nowhere now.
+    store.changed = true;
+    const std::string what =
+        "the preferences in " + Storage().Location() + " cannot be used (" + std::string(reason) + ")";
+    const PreferencesStorage::Outcome kept = Storage().KeepAside();
+    if (kept.done) {
+        store.keptAside = true;
+        ErrorReport::Warning(what + "; they are kept as " + kept.detail +
+                             " and the game starts without them");
+    } else {
+        store.writesRefused = true;
+        ErrorReport::Warning(what + " and could not be moved aside (" + kept.detail +
+                             "); nothing will be saved over them");
+    }
+}
+
+PreferencesHealth Preferences::Health() {
+    const Store& store = Loaded();
+    if (store.writesRefused || store.writeFailing) return PreferencesHealth::NotSaving;
+    if (store.keptAside) return PreferencesHealth::KeptAside;
+    return PreferencesHealth::Sound;
+}
 
 }  // namespace engine

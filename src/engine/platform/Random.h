@@ -1,14 +1,16 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
 
 #include "engine/core/Math.h"
+#include "engine/platform/RandomGenerator.h"
 
 namespace engine {
 
-// The one shared random source of the process. Unseeded it starts from an
-// unpredictable seed; Seed() (tests, --seed) makes a whole run reproducible.
+// The one shared random source of the process, a RandomGenerator (see there
+// for how bits become numbers). Unseeded it starts from an unpredictable
+// seed; Seed() (tests, --seed) makes a whole run reproducible, the same on
+// every platform.
 class Random {
 public:
     static void Seed(std::uint64_t seed);
@@ -26,13 +28,10 @@ public:
     // Uniform in [0, 1], both ends included.
     static float Value();
 
-    // A seed for a separate general-purpose generator (the name shuffle has its
-    // own). Unpredictable, unless the run is seeded: then it comes from the seed.
+    // A seed for a separate generator (the name shuffle has its own).
+    // Unpredictable, unless the run is seeded: then it comes from the seed.
     static std::uint64_t FreshSeed();
-    static std::mt19937 FreshGenerator() { return std::mt19937(static_cast<std::uint32_t>(FreshSeed())); }
-
-private:
-    static std::uint64_t NextBits();
+    static RandomGenerator FreshGenerator() { return RandomGenerator(FreshSeed()); }
 };
 
 }  // namespace engine

@@ -14,10 +14,12 @@ using BatchHandle = std::uint32_t;
 using TextureHandle = std::uint32_t;
 
 // One drawn copy of a mesh part: the world matrix's first three rows, column
-// by column (the last row of an affine matrix is always 0 0 0 1), and a tint.
+// by column (the last row of an affine matrix is always 0 0 0 1), a tint, and
+// how far the drawn colour is pushed toward white (a hit's flash).
 struct MeshInstance {
     float columns[12];
     std::uint32_t color;  // RGBA8
+    float flash;          // 0..1
 };
 
 // A soft dark disc lying on the floor.

@@ -151,6 +151,7 @@ void RenderSystem::Submit(Renderer& renderer, const Matrix4& viewProjection) {
             MeshInstance& instance = _batches[slot].instances.emplace_back();
             CopyColumns(joint ? joint->LocalToWorld() : world, instance);
             instance.color = renderer._packedColor;
+            instance.flash = renderer._flash;
         }
     }
 

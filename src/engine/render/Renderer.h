@@ -25,6 +25,9 @@ public:
     void SetShadowCasting(bool castShadows) { _castShadows = castShadows; }
     const Color& GetColor() const { return _color; }
     void SetColor(const Color& color);
+    // 0 draws the mesh's own colours, 1 pure white; for a short flash.
+    float Flash() const { return _flash; }
+    void SetFlash(float flash) { _flash = glm::clamp(flash, 0.f, 1.f); }
     // The mesh drawn now, or null.
     const Mesh* DrawnMesh() const { return _mesh; }
 
@@ -48,6 +51,7 @@ protected:
 private:
     bool _castShadows = true;
     Color _color;
+    float _flash = 0.f;
 
     // Kept by the render system.
     const Transform* _transform = nullptr;  // this object's, looked up once

@@ -2,7 +2,6 @@
 
 #include <deque>
 #include <functional>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,16 +43,10 @@ public:
 
     const std::vector<AI*>& AIPool() const { return _aiPool; }
 
-    // Fisher-Yates from the back, on a generator of its own.
+    // On a generator of its own, so the number of names never shifts the shared stream.
     template <class T>
     static void Shuffle(std::vector<T>& list) {
-        std::mt19937 generator = engine::Random::FreshGenerator();
-        std::size_t n = list.size();
-        while (n > 1) {
-            const std::size_t k = std::uniform_int_distribution<std::size_t>(0, n - 1)(generator);
-            --n;
-            std::swap(list[k], list[n]);
-        }
+        engine::Random::FreshGenerator().Shuffle(list);
     }
 
     // The names of a name file's text; false when it is not an array of

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <glm/gtx/rotate_vector.hpp>
-
 #include "game/demo/Sight.h"
 
 namespace Korvo_Project {
@@ -64,7 +62,7 @@ engine::Vector2 FlightGoal(const Sight& sight, engine::Vector2 heading) {
     const engine::Vector2 low = sight.arenaLow + kWallMargin;
     const engine::Vector2 high = sight.arenaHigh - kWallMargin;
     const auto flight = [&](float degrees) {
-        const engine::Vector2 way = glm::rotate(Normalised(heading), glm::radians(degrees));
+        const engine::Vector2 way = engine::Rotation::Turn(Normalised(heading), degrees);
         return glm::clamp(sight.position + way * kFlightReach, low, high);
     };
     const auto room = [&](engine::Vector2 goal) { return glm::length(goal - sight.position); };

@@ -1,6 +1,5 @@
 #include "game/demo/SteeringChoice.h"
 
-#include <glm/gtx/rotate_vector.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -38,7 +37,7 @@ engine::Vector2 Normalised(engine::Vector2 v) {
 
 engine::Vector2 SteeringChoice::Direction() {
     // Seeded on first use, once a seeded run has seeded the random source.
-    if (_frames == 0) _random.seed(static_cast<std::uint32_t>(engine::Random::FreshSeed()));
+    if (_frames == 0) _random.Seed(engine::Random::FreshSeed());
     ++_frames;
     if (!_player || !_field || !_camera) FindArena();
     Player* player = _player.Get();
@@ -82,8 +81,8 @@ engine::Vector2 SteeringChoice::Roam(engine::Vector2 position) {
     if (_frames >= _roamUntilFrame || glm::length(_roamGoal - position) < kRoamReached) {
         const engine::Vector2 low = _field->MinCorner() + kWallMargin;
         const engine::Vector2 high = _field->MaxCorner() - kWallMargin;
-        const float x = low.x + (high.x - low.x) * RandomUnit();
-        const float z = low.y + (high.y - low.y) * RandomUnit();
+        const float x = _random.Range(low.x, high.x);
+        const float z = _random.Range(low.y, high.y);
         _roamGoal = {x, z};
         _roamUntilFrame = _frames + kFramesPerRoam;
     }
@@ -103,13 +102,9 @@ engine::Vector2 SteeringChoice::AwayFromWalls(engine::Vector2 position) const {
 
 engine::Vector2 SteeringChoice::Wobble(engine::Vector2 direction) {
     if (_frames % kFramesBetweenWobbles == 0) {
-        _wobbleDegrees = (RandomUnit() * 2.f - 1.f) * kMaxWobbleDegrees;
+        _wobbleDegrees = _random.Range(-kMaxWobbleDegrees, kMaxWobbleDegrees);
     }
-    return glm::rotate(direction, glm::radians(_wobbleDegrees));
-}
-
-float SteeringChoice::RandomUnit() {
-    return static_cast<float>(_random() >> 8) * (1.f / 16777216.f);
+    return engine::Rotation::Turn(direction, _wobbleDegrees);
 }
 
 }  // namespace Korvo_Project

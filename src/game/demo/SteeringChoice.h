@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <optional>
-#include <random>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/platform/RandomGenerator.h"
 #include "game/demo/AutopilotStrategy.h"
 #include "game/demo/CameraSight.h"
 #include "game/demo/Sight.h"
@@ -42,10 +42,9 @@ private:
     engine::Vector2 AwayFromWalls(engine::Vector2 position) const;
     engine::Vector2 Wobble(engine::Vector2 direction);
     // Uniform in [0, 1), mapped from the generator's bits the same way everywhere.
-    float RandomUnit();
 
     AutopilotStrategy _strategy;
-    std::mt19937 _random;
+    engine::RandomGenerator _random;
     std::uint64_t _frames = 0;
     engine::Ref<Player> _player;
     engine::Ref<Field> _field;

@@ -2,6 +2,7 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "game/arena/BellanceData.h"
+#include "game/fighters/HitFlash.h"
 #include "game/fighters/StickMan.h"
 #include "game/fighters/StickManPanel.h"
 #include "game/fighters/Weapon.h"
@@ -40,6 +41,7 @@ engine::Routine AI::Co_Movemnet() {
 
 void AI::OnHit() {
     _panel->CutHPBar(1.f);
+    if (auto* flash = _stickMan->GetGameObject().GetComponent<HitFlash>()) flash->Play();
     if (_spawnHitEffect)
         _spawnHitEffect(EEffectType::Hit, GetTransform().Position(), GetTransform().LocalScale().x * 2.f);
 }

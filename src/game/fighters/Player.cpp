@@ -2,6 +2,7 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "game/arena/BellanceData.h"
+#include "game/fighters/HitFlash.h"
 #include "game/fighters/StickMan.h"
 #include "game/fighters/StickManPanel.h"
 #include "game/fighters/Weapon.h"
@@ -30,6 +31,7 @@ void Player::Init(const BellanceData& data, Callback onLevelUp, Callback onDead,
 
 void Player::OnHit() {
     _panel->CutHPBar(1.f);
+    if (auto* flash = _stickMan->GetGameObject().GetComponent<HitFlash>()) flash->Play();
     // The effect grows with the fighter.
     if (_spawnHitEffect)
         _spawnHitEffect(EEffectType::Hit, GetTransform().Position(), GetTransform().LocalScale().x * 2.f);

@@ -1,9 +1,8 @@
 #include "game/fighters/StickMan.h"
 
-#include <cmath>
-
 #include "engine/animation/AnimationEvents.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/Trig.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/time/Time.h"
@@ -86,7 +85,7 @@ void StickMan::AddLevel(int amount) {
 void StickMan::SetRotation(engine::Vector2 direction) {
     if (_isDead || _isPause) return;
     if (direction.x * direction.x + direction.y * direction.y < 1e-10f) return;
-    const float yaw = std::atan2(direction.x, direction.y) * engine::kRadToDeg;
+    const float yaw = engine::Trig::Atan2(direction.x, direction.y) * engine::kRadToDeg;
     GetTransform().SetRotation(engine::Rotation::Euler(0.f, yaw, 0.f));
 }
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -13,7 +14,8 @@ namespace Korvo_Project {
 void StickManPanel::DescribeFields(engine::Fields<StickManPanel>& fields) {
     fields.Add("SLD_HPBar", &StickManPanel::SLD_HPBar)
         .Add("TMP_Name", &StickManPanel::TMP_Name)
-        .Add("TMP_Level", &StickManPanel::TMP_Level);
+        .Add("TMP_Level", &StickManPanel::TMP_Level)
+        .Add("SLD_HPTrail", &StickManPanel::SLD_HPTrail);
 }
 
 void StickManPanel::Init(int lifeCount, int level, const std::string& name) {
@@ -38,6 +40,10 @@ void StickManPanel::ResetHPBar(int lifeCount) {
     SLD_HPBar->SetMaxValue(static_cast<float>(lifeCount));
     SLD_HPBar->SetValue(SLD_HPBar->MaxValue());
     if (lifeCount == 1) SLD_HPBar->GetGameObject().SetActive(false);
+    if (!SLD_HPTrail) return;
+    StopRoutine(_trailCo);
+    SLD_HPTrail->SetMaxValue(SLD_HPBar->MaxValue());
+    SLD_HPTrail->SetValue(SLD_HPBar->MaxValue());
 }
 
 void StickManPanel::SetNameText(const std::string& name) {
@@ -46,6 +52,20 @@ void StickManPanel::SetNameText(const std::string& name) {
 
 void StickManPanel::CutHPBar(float damage) {
     SLD_HPBar->SetValue(SLD_HPBar->Value() - damage);
+    if (!SLD_HPTrail || !GetGameObject().ActiveInHierarchy()) return;
+    StopRoutine(_trailCo);
+    _trailCo = StartRoutine(Co_DrainTrail());
+}
+
+engine::Routine StickManPanel::Co_DrainTrail() {
+    co_await engine::WaitForSeconds(TRAIL_HOLD_SECONDS);
+    const float from = SLD_HPTrail->Value();
+    for (float age = 0.f; age < TRAIL_DRAIN_SECONDS; age += engine::Time::DeltaTime()) {
+        const float to = SLD_HPBar->Value();
+        SLD_HPTrail->SetValue(from + (to - from) * (age / TRAIL_DRAIN_SECONDS));
+        co_await engine::WaitForNextFrame();
+    }
+    SLD_HPTrail->SetValue(SLD_HPBar->Value());
 }
 
 void StickManPanel::SetLevelText(int level, bool isBounce) {

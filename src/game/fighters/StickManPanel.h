@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/time/Routine.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -16,6 +17,8 @@ namespace Korvo_Project {
 
 // The small panel floating over a fighter: life bar, name and level. It
 // shows what its controller tells it; the player's level label bounces.
+// A lost life stays on the bar for a moment in a light trail that then
+// drains away, so a hit reads as a tick down rather than a jump.
 class StickManPanel final : public engine::Component {
 public:
     static void DescribeFields(engine::Fields<StickManPanel>& fields);
@@ -29,16 +32,22 @@ public:
 private:
     static constexpr float BOUNCE_SCALE = 1.2f;
     static constexpr float BOUNCE_HALF_SECONDS = 0.07f;
+    static constexpr float TRAIL_HOLD_SECONDS = 0.3f;
+    static constexpr float TRAIL_DRAIN_SECONDS = 0.35f;
 
     void InitTween();
     // A fighter with a single life shows no bar.
     void ResetHPBar(int lifeCount);
     void SetNameText(const std::string& name);
+    engine::Routine Co_DrainTrail();
 
     engine::Slider* SLD_HPBar = nullptr;
     engine::TextLabel* TMP_Name = nullptr;
     engine::TextLabel* TMP_Level = nullptr;
     engine::Tween _levelUpTween;
+    // Optional: the bar's trail, drawn behind its fill.
+    engine::Slider* SLD_HPTrail = nullptr;
+    engine::RoutineHandle _trailCo;
 };
 
 }  // namespace Korvo_Project

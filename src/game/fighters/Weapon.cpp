@@ -6,6 +6,7 @@
 #include "game/fighters/CollisionManager.h"
 #include "game/fighters/ObjectLayer.h"
 #include "game/fighters/StickMan.h"
+#include "game/fighters/WeaponLook.h"
 #include "game/foundation/Trace.h"
 
 namespace Korvo_Project {
@@ -19,6 +20,8 @@ void Weapon::DescribeFields(engine::Fields<Weapon>& fields) {
 
 void Weapon::Init() {
     _originScale = GetTransform().LocalScale();
+    _look = GetGameObject().GetComponent<WeaponLook>();
+    if (_look) _look->ShowLoose(_collider->Enabled());
 }
 
 void Weapon::OnEquip(engine::Transform& patent, StickMan& owner, std::function<void()> onKillCallback) {
@@ -28,6 +31,7 @@ void Weapon::OnEquip(engine::Transform& patent, StickMan& owner, std::function<v
     transform.SetLocalScale(_originScale);
     // The holder's own blob shadow already covers the hand.
     _renderer->SetShadowCasting(false);
+    if (_look) _look->ShowHeld();
     _isEquiped = true;
     _owner = &owner;
     _onKillCallback = std::move(onKillCallback);
@@ -39,6 +43,8 @@ void Weapon::UnEquip() {
 
 void Weapon::EnableCollider(bool isEnable) {
     _collider->SetEnabled(isEnable);
+    // A loose weapon's volume goes on as it lands and off as it takes flight.
+    if (_look && !_isEquiped) _look->ShowLoose(isEnable);
 }
 
 void Weapon::EnableRenderer(bool isEnable) {

@@ -16,6 +16,7 @@ class Fields;
 namespace Korvo_Project {
 
 class StickMan;
+class WeaponLook;
 
 // The component on the root of every weapon template. Lying in the arena its
 // trigger volume is a pick-up; held, it is the hit box of its holder's
@@ -51,6 +52,7 @@ private:
 
     engine::Renderer* _renderer = nullptr;
     engine::Collider* _collider = nullptr;
+    WeaponLook* _look = nullptr;  // found on the weapon's object, if its template has one
     float _addedAttackSpeed = 0.f;
     int _dropWeight = 0;
     engine::Vector3 _originScale{0.f};

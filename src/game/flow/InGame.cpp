@@ -117,6 +117,7 @@ void InGame::OnTimeOut() {
     _itemController->StopSpawnItem(_ownerMono);
     _ownerMono.StopRoutine(_sortRankCo);
     _sortRankCo = {};
+    RecordBestScore();
     _inGameView->Hide([this] { ShowRankView(); });
 }
 
@@ -179,6 +180,7 @@ void InGame::OnPlayerDead() {
     }
     engine::Haptics::Play(engine::HapticPreset::Medium);
     StopCountDown();
+    RecordBestScore();
     const engine::Transform& player = _player->GetTransform();
     _effectController->SpawnEffect(EEffectType::Death, player.Position(), player.LocalScale().x * 3.f);
     _meatController->OnDeadSpawnMeat(_ownerMono, _player->GetTransform());
@@ -220,7 +222,9 @@ void InGame::TraceResult(const char* screen) const {
         .Add("rank", fighter.Rank());
 }
 
-void InGame::LeaveMatch() {
+// At the end of the match rather than when the player leaves its result
+// screen: a player who closes the game on that screen keeps the score.
+void InGame::RecordBestScore() {
     const int level = _player->StickMan()->Level();
     const int before = UserDataMaanger::BestScore();
     if (level > before) {
@@ -228,6 +232,9 @@ void InGame::LeaveMatch() {
         UserDataMaanger::Save();
     }
     if (Trace::Enabled()) Trace::Event("best_score").Add("before", before).Add("after", UserDataMaanger::BestScore());
+}
+
+void InGame::LeaveMatch() {
     if (_machineChangeState) _machineChangeState(_onChangeState);
 }
 

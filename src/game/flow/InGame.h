@@ -24,7 +24,8 @@ class StickMan;
 
 // One timed match: builds the arena and every match controller, steers the
 // player from the joystick, counts down, ranks the fighters once a second
-// and ends in the ranking screen (time-out) or the reward screen (death).
+// and ends in the ranking screen (time-out) or the reward screen (death),
+// raising the best score as it ends.
 class InGame final : public GameState {
 public:
     explicit InGame(engine::Component& ownerMono);
@@ -47,6 +48,7 @@ private:
     void ShowInGameView();
     void ShowRankView();
     void ShowRewardView();
+    void RecordBestScore();
     void LeaveMatch();
     void RankFighters();
     void TraceArena() const;

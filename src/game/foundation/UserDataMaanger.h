@@ -1,11 +1,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace Korvo_Project {
 
 // The one value the game keeps between runs: the best score, the highest
-// level the player's fighter had when the player left a result screen.
+// level the player's fighter had when a match ended.
 class UserDataMaanger {
 public:
     static inline const std::string BEST_SCORE_KEY = "best_score_key";
@@ -14,9 +15,15 @@ public:
     // Memory only; Save persists it.
     static void SetBestScore(int bestScore) { _bestScore = bestScore; }
 
-    // Brings the stored value into memory; a first run stores 0 at once.
+    // Brings the stored value into memory; a first run stores 0 at once. A
+    // stored score that cannot be one (below zero) is kept aside with the
+    // rest of that copy and the game starts from what memory holds.
     static void Load();
     static void Save();
+
+    // A line for the player when saved data was damaged or cannot be saved;
+    // empty when all is well.
+    static std::string_view SaveProblem();
 
 private:
     static inline int _bestScore = 0;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -14,7 +15,9 @@ namespace Korvo_Project {
 void LobbyView::DescribeFields(engine::Fields<LobbyView>& fields) {
     fields.Add("_title", &LobbyView::_title)
         .Add("BTN_TapToStart", &LobbyView::BTN_TapToStart)
-        .Add("TMP_BestScore", &LobbyView::TMP_BestScore);
+        .Add("TMP_BestScore", &LobbyView::TMP_BestScore)
+        .Add("GO_SaveProblem", &LobbyView::GO_SaveProblem)
+        .Add("TMP_SaveProblem", &LobbyView::TMP_SaveProblem);
 }
 
 void LobbyView::Init(std::function<void()> onTapToStart) {
@@ -22,6 +25,9 @@ void LobbyView::Init(std::function<void()> onTapToStart) {
     StartPulse(BTN_TapToStart->GetTransform(), BUTTON_PULSE_SCALE, BUTTON_PULSE_DURATION);
     BTN_TapToStart->AddListener(std::move(onTapToStart));
     TMP_BestScore->SetText(fmt::format("Best Score : {}", UserDataMaanger::BestScore()));
+    const std::string_view saveProblem = UserDataMaanger::SaveProblem();
+    GO_SaveProblem->SetActive(!saveProblem.empty());
+    TMP_SaveProblem->SetText(std::string(saveProblem));
 }
 
 void LobbyView::Release() {

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 
 namespace engine {
+class GameObject;
 template <class T>
 class Fields;
 class Button;
@@ -15,7 +16,8 @@ class TextLabel;
 namespace Korvo_Project {
 
 // The lobby's screen over the idling arena: a pulsing title, a pulsing
-// tap-to-start button and the best score.
+// tap-to-start button, the best score and, under it, a small line when the
+// saved data was damaged or cannot be saved.
 class LobbyView final : public engine::Component {
 public:
     static void DescribeFields(engine::Fields<LobbyView>& fields);
@@ -35,6 +37,8 @@ private:
     engine::RectTransform* _title = nullptr;
     engine::Button* BTN_TapToStart = nullptr;
     engine::TextLabel* TMP_BestScore = nullptr;
+    engine::GameObject* GO_SaveProblem = nullptr;
+    engine::TextLabel* TMP_SaveProblem = nullptr;
 };
 
 }  // namespace Korvo_Project

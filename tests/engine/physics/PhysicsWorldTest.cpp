@@ -254,8 +254,9 @@ TEST_F(PhysicsWorldTest, CallbacksRunInColliderIdOrderTheSameEveryRun) {
         Log names;
         for (int i = 0; i < 40; ++i) {
             const std::string name = "ball" + std::to_string(i);
-            const Vector3 position{engine::Random::Range(-5.f, 5.f), 0, engine::Random::Range(-5.f, 5.f)};
-            engine::GameObject* ball = Ball(name.c_str(), position, 0.7f);
+            const float x = engine::Random::Range(-5.f, 5.f);
+            const float z = engine::Random::Range(-5.f, 5.f);
+            engine::GameObject* ball = Ball(name.c_str(), {x, 0.f, z}, 0.7f);
             ball->GetComponent<TriggerLog>()->onEnter = [&calls](TriggerLog& self, engine::Collider& other) {
                 calls.push_back({ColliderOf(&self.GetGameObject()).ColliderId(), other.ColliderId()});
             };

@@ -167,9 +167,18 @@ TEST_F(ArenaLookTest, MeatBoxesAndWeaponsAroundAFighter) {
     LookAt({0, 0, 3}, 8.f);
     Shoot("arena_pickups.png");
 
+    // A tank as the T key lays one: tipped nose-down, turned at random.
+    auto* tank = ObjectUtility::LoadAndInstantiate<Korvo_Project::Weapon>("Weapon/Tank01", items.DropWeaponParent()
+                                                                                              ? &items.DropWeaponParent()->GetTransform()
+                                                                                              : nullptr);
+    tank->Init();
+    tank->GetTransform().SetPosition({2.5f, 0, 0.5f});
+    tank->GetTransform().SetRotation(engine::Rotation::Euler(95.f, 30.f, 0.f));
     RunFor(1.2f);
     LookAt({0, 0, 3}, 8.f);
     Shoot("arena_landed.png");
+    LookAt({0, 0, 3}, 10.f);  // the match's own zoom
+    Shoot("arena_landed_match_zoom.png");
     items.Release(*owner);
     meat.Release(*owner);
 }

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "TraceLines.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/time/Routine.h"
 #include "game/arena/BellanceData.h"
@@ -187,7 +190,7 @@ TEST_F(ItemControllerTest, ThrownWeaponsFlyUntakeableAndLandTakeableAroundTheBox
     for (int frame = 0; frame < 20; ++frame) {
         for (const Weapon* weapon : weapons) {
             ASSERT_FALSE(Takeable(*weapon)) << "in flight";
-            EXPECT_TRUE(weapon->GetGameObject().GetComponent<engine::Renderer>()->ShadowCasting());
+            EXPECT_TRUE(weapon->GetTransform().Find("Model")->GetGameObject().GetComponent<engine::Renderer>()->ShadowCasting());
             highest = std::max(highest, weapon->GetTransform().Position().y);
         }
         Step();
@@ -271,6 +274,61 @@ TEST_F(ItemControllerTest, ATankLiesTippedOverNearThePlayerAndTakeableAtOnce) {
         EXPECT_NEAR(glm::degrees(std::acos(glm::dot(t.Forward(), Vector3(0, -1, 0)))), 5.f, 0.01f);
         EXPECT_TRUE(Takeable(*tank));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Where a loose weapon's model is drawn, boxed in world space.
+engine::Bounds DrawnBounds(const Korvo_Project::Weapon& weapon) {
+    const engine::Transform& model = *weapon.GetTransform().Find("Model");
+    const auto* look = model.GetGameObject().GetComponent<engine::MeshRenderer>();
+    return look->GetMesh()->LocalBounds().Transformed(model.LocalToWorld());
+}
+
+TEST_F(ItemControllerTest, LooseWeaponsLieFlatAndWholeOnTheFloorOverTheirVolume) {
+    Korvo_Project::Player* player =
+        ObjectUtility::LoadAndInstantiate<Korvo_Project::Player>("Character/Player", nullptr);
+    player->GetTransform().SetPosition({30, 0, 30});  // clear of the box
+    Init();
+    controller.DropTank(*player);  // tipped nose-down into the floor by its placement
+    RandomBox* box = FirstBox();
+    ASSERT_NE(box, nullptr);
+    Swing(box->GetTransform().Position());
+    ASSERT_EQ(Dropped().size(), 4u);
+    for (const Weapon* weapon : Dropped()) {
+        if (Takeable(*weapon)) continue;
+        EXPECT_FALSE(weapon->GetTransform().Find("Glow")->GetGameObject().ActiveSelf()) << "no glow in the air";
+        EXPECT_EQ(weapon->GetTransform().Find("Model")->LocalRotation(), engine::Rotation::Identity())
+            << "in the air the model tumbles with its weapon";
+    }
+    RunFor(1.2f);
+    for (const Weapon* weapon : Dropped()) {
+        const std::string name = weapon->GetGameObject().Name();
+        ASSERT_TRUE(Takeable(*weapon)) << name;
+        const engine::Bounds drawn = DrawnBounds(*weapon);
+        EXPECT_NEAR(drawn.min.y, 0.f, 0.01f) << name << " rests on the floor, nothing below it";
+        const Vector3 size = drawn.max - drawn.min;
+        EXPECT_LT(size.y, std::max(size.x, size.z) / 2.f) << name << " lies flat";
+        const engine::Collider& volume = *weapon->GetGameObject().GetComponent<engine::Collider>();
+        const Vector3 pickUp = weapon->GetTransform().TransformPoint(volume.Center());
+        EXPECT_NEAR(glm::length(Vector3(drawn.Center().x - pickUp.x, 0, drawn.Center().z - pickUp.z)), 0.f, 0.01f)
+            << name << " is drawn over the volume that takes it";
+        EXPECT_TRUE(weapon->GetTransform().Find("Glow")->GetGameObject().ActiveSelf()) << name;
+    }
+}
+
+TEST_F(ItemControllerTest, ATakenWeaponDropsItsFloorLookAndIsDrawnThickerButNotLonger) {
+    Init();
+    Weapon* axe = Swing({40, 0, 40});
+    StickMan& taker = Spawn("taker", {0, 0, 0});
+    taker.EquipWeapon(*axe);
+    EXPECT_FALSE(axe->GetTransform().Find("Glow")->GetGameObject().ActiveSelf());
+    const engine::Transform& model = *axe->GetTransform().Find("Model");
+    EXPECT_EQ(model.LocalPosition(), Vector3(0.f));
+    EXPECT_GT(model.LocalScale().x, 1.f);
+    EXPECT_EQ(model.LocalScale().z, 1.f) << "its reach reads as long as its hit box";
 }
 
 }  // namespace

@@ -26,7 +26,9 @@ TEST_F(WeaponTemplateTest, EveryWeaponHasALookATriggerHitBoxABonusAndADropWeight
         ASSERT_NE(box, nullptr) << path;
         EXPECT_TRUE(box->IsTrigger()) << path;
         EXPECT_TRUE(box->Enabled()) << path << ": a weapon put on the floor can be taken at once";
-        const engine::MeshRenderer* look = root.GetComponent<engine::MeshRenderer>();
+        const engine::Transform* model = root.GetTransform().Find("Model");
+        ASSERT_NE(model, nullptr) << path;
+        const engine::MeshRenderer* look = model->GetGameObject().GetComponent<engine::MeshRenderer>();
         ASSERT_NE(look, nullptr) << path;
         EXPECT_NE(look->GetMesh(), nullptr) << path;
         EXPECT_GT(weapon->AttackSpeed(), 0.f) << path;
@@ -38,7 +40,7 @@ TEST_F(WeaponTemplateTest, TheRendererSwitchOnlyTurnsShadowsAndLobbyModeSilences
     const auto* data = engine::AssetStore::Load<Korvo_Project::BellanceData>("System/BellanceData");
     ASSERT_NE(data, nullptr);
     Weapon* weapon = data->GetPlayerDefaultWeaponObject();
-    auto* look = weapon->GetGameObject().GetComponent<engine::MeshRenderer>();
+    auto* look = weapon->GetTransform().Find("Model")->GetGameObject().GetComponent<engine::MeshRenderer>();
     auto* box = weapon->GetGameObject().GetComponent<engine::BoxCollider>();
     weapon->EnableRenderer(false);
     EXPECT_FALSE(look->ShadowCasting());

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Input.h"
@@ -21,6 +25,7 @@
 #include "game/foundation/Trace.h"
 #include "game/foundation/UserDataMaanger.h"
 #include "game/screens/InGameView.h"
+#include "game/screens/LobbyView.h"
 #include "game/screens/ResultRankView.h"
 #include "game/screens/ResultRewardView.h"
 #include "support/GameFixture.h"
@@ -29,6 +34,14 @@ namespace {
 
 using namespace Korvo_Project;
 using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 // The whole game scene on the manual clock: the real states, content,
 // screens and fighters, driven by taps, and watched through the event trace.
@@ -213,7 +226,7 @@ TEST_F(MatchFlowTest, EqualLevelsKeepTheirOrderAndAHigherLevelPasses) {
     EXPECT_EQ(Last("rank")["order"][1], "player");
 }
 
-TEST_F(MatchFlowTest, LeavingStoresTheLevelOnlyWhenItBeatsTheBest) {
+TEST_F(MatchFlowTest, TheMatchStoresTheLevelOnlyWhenItBeatsTheBest) {
     struct Case {
         int stored;
         int level;
@@ -233,6 +246,67 @@ TEST_F(MatchFlowTest, LeavingStoresTheLevelOnlyWhenItBeatsTheBest) {
         EXPECT_EQ(UserDataMaanger::BestScore(), c.kept);
         engine::Preferences::Reload();
         EXPECT_EQ(engine::Preferences::GetInt(UserDataMaanger::BEST_SCORE_KEY), c.kept);
+        engine::Destroy(flow);
+        Step();
+    }
+}
+
+TEST_F(MatchFlowTest, TheScoreIsKeptWhenTheGameClosesOnTheResultScreen) {
+    for (const bool timeOut : {true, false}) {
+        SCOPED_TRACE(timeOut ? "time-out" : "death");
+        Data().PlayTimeSec = 2.f;
+        UserDataMaanger::SetBestScore(0);
+        engine::Preferences::SetDirectory(TempDir() / (timeOut ? "prefs-timeout" : "prefs-death"));
+        EnterMatch();
+        PlayerFighter().AddLevel(4);
+        if (timeOut) {
+            RunFor(2.05f);
+        } else {
+            Kill(PlayerFighter());
+        }
+        RunFor(1.6f);
+        ASSERT_NE(timeOut ? static_cast<void*>(Find<ResultRankView>()) : Find<ResultRewardView>(), nullptr);
+        // The player closes the game here, without a tap.
+        engine::Engine::Get().Reset();
+        engine::Preferences::Reload();
+        EXPECT_EQ(engine::Preferences::GetInt(UserDataMaanger::BEST_SCORE_KEY), 5);
+    }
+}
+
+TEST_F(MatchFlowTest, ADamagedSaveIsKeptAsideTheGamePlaysAndTheNewScoreIsSaved) {
+    engine::ErrorReport::SetQuiet(true);
+    const fs::path folder = TempDir() / "damaged";
+    const std::string cases[] = {
+        R"({"best_score_key": 1)",
+        "garbage \xff\xfe",
+        "",
+        R"(["best_score_key", 12])",
+        R"({"best_score_key": 99999999999})",
+        R"({"best_score_key": -5})",
+        R"({"best_score_key": "7"})",
+    };
+    for (const std::string& damaged : cases) {
+        SCOPED_TRACE(damaged);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        std::ofstream(folder / "preferences.json", std::ios::binary) << damaged;
+        engine::Preferences::SetDirectory(folder);
+        UserDataMaanger::SetBestScore(0);
+        events.clear();
+
+        EnterMatch();
+        EXPECT_EQ(Find<LobbyView>(), nullptr);
+        PlayerFighter().AddLevel(2);
+        Kill(PlayerFighter());
+        TapThrough();
+        const engine::GameObject& line =
+            Find<LobbyView>()->GetTransform().Find("Save Problem")->GetGameObject();
+        EXPECT_TRUE(line.ActiveInHierarchy());
+        EXPECT_EQ(line.GetComponentInChildren<engine::TextLabel>()->Text(),
+                  "An old save could not be read and was kept aside.");
+        EXPECT_EQ(ReadFile(folder / "preferences.damaged.json"), damaged);
+        engine::Preferences::Reload();
+        EXPECT_EQ(engine::Preferences::GetInt(UserDataMaanger::BEST_SCORE_KEY), 3);
         engine::Destroy(flow);
         Step();
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Errors.h"
 #include "engine/platform/Preferences.h"
 #include "game/foundation/UserDataMaanger.h"
 #include "support/EngineFixture.h"
@@ -12,7 +13,6 @@ class UserDataMaangerTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine::Preferences::SetDirectory(TempDir());
         UserDataMaanger::SetBestScore(0);
     }
 };
@@ -34,11 +34,18 @@ TEST_F(UserDataMaangerTest, OnlySaveOutlivesARestart) {
     EXPECT_EQ(UserDataMaanger::BestScore(), 5);
 }
 
-TEST_F(UserDataMaangerTest, WhateverTheStoreHoldsBecomesTheBestScore) {
-    engine::Preferences::SetInt(UserDataMaanger::BEST_SCORE_KEY, -3);
-    engine::Preferences::Flush();
+TEST_F(UserDataMaangerTest, AStoredScoreBelowZeroIsKeptAsideAndTheGameStartsFromNothing) {
+    engine::ErrorReport::SetQuiet(true);
+    preferences->text = R"({"best_score_key": -3})";
+    engine::Preferences::Reload();
     UserDataMaanger::Load();
-    EXPECT_EQ(UserDataMaanger::BestScore(), -3);
+    EXPECT_EQ(UserDataMaanger::BestScore(), 0);
+    ASSERT_EQ(preferences->keptAside.size(), 1u);
+    EXPECT_EQ(preferences->keptAside[0], R"({"best_score_key": -3})");
+    EXPECT_EQ(UserDataMaanger::SaveProblem(), "An old save could not be read and was kept aside.");
+    engine::Preferences::Reload();
+    EXPECT_EQ(engine::Preferences::GetInt(UserDataMaanger::BEST_SCORE_KEY, -1), 0);
+    EXPECT_EQ(UserDataMaanger::SaveProblem(), "");
 }
 
 }  // namespace

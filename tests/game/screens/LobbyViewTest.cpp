@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ScreenFixture.h"
+#include "engine/core/Errors.h"
 #include "engine/core/Math.h"
+#include "engine/platform/Preferences.h"
 #include "engine/time/Time.h"
 #include "engine/ui/TextLabel.h"
 #include "game/foundation/ObjectUtility.h"
@@ -47,6 +49,37 @@ TEST_F(LobbyViewTest, TheBestScoreIsWrittenAtInitFromTheValueOfThatMoment) {
         UserDataMaanger::SetBestScore(best + 1);
         Step();
         EXPECT_EQ(BestScoreText(view), "Best Score : " + std::to_string(best));
+        view.Release();
+        engine::Destroy(&view.GetGameObject());
+    }
+}
+
+TEST_F(LobbyViewTest, ASmallLineUnderTheScoreShowsOnlyWhenTheSavedDataHasAProblem) {
+    engine::ErrorReport::SetQuiet(true);
+    struct Case {
+        const char* stored;
+        bool refuseWrites;
+        const char* line;
+    };
+    const Case cases[] = {
+        {R"({"best_score_key": 3})", false, nullptr},
+        {"{garbled", false, "An old save could not be read and was kept aside."},
+        {R"({"best_score_key": 3})", true, "Scores cannot be saved on this device."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        preferences->text = c.stored;
+        preferences->refuseWrites = c.refuseWrites;
+        engine::Preferences::Reload();
+        engine::Preferences::SetInt("other", 1);
+        engine::Preferences::Flush();
+        LobbyView& view = MakeView();
+        view.Init(nullptr);
+        const engine::GameObject& line = Part(view, "Save Problem").GetGameObject();
+        EXPECT_EQ(line.ActiveInHierarchy(), c.line != nullptr);
+        if (c.line) {
+            EXPECT_EQ(line.GetComponentInChildren<engine::TextLabel>(true)->Text(), c.line);
+        }
         view.Release();
         engine::Destroy(&view.GetGameObject());
     }

@@ -126,7 +126,7 @@ TEST_F(ScreenPicturesTest, TheLobbyLeavesTheArenaInSightBetweenItsTitleAndItsBut
     EXPECT_GT(Count({540.f, 307.f}, {640.f, 190.f}, Yellow), 640 * 190 / 8);  // the button
 }
 
-TEST_F(ScreenPicturesTest, TheRewardScreenDimsTheArenaUnderItsTitleAndButton) {
+TEST_F(ScreenPicturesTest, TheRewardScreenLetsTheArenaShowBetweenItsTitleAndButton) {
     ResultRewardView& view =
         *ObjectUtility::LoadAndInstantiate<ResultRewardView>("UI/ResultRewardView", &owner->GetTransform());
     view.Show(nullptr);
@@ -134,11 +134,13 @@ TEST_F(ScreenPicturesTest, TheRewardScreenDimsTheArenaUnderItsTitleAndButton) {
     Capture("reward_view.png");
 
     const Pixel corner = At(4, 4);
-    EXPECT_LT(corner.g, 90) << "the arena shows through, dimmed";
+    EXPECT_GT(corner.g, 110) << "the arena reads through a light backdrop";
     EXPECT_GT(corner.g, corner.r);
-    EXPECT_GT(Count({540.f, 1088.f}, {900.f, 200.f}, Pink), 900 * 200 / 8);  // the title's ribbon
-    EXPECT_GT(Count({540.f, 1088.f}, {900.f, 200.f}, White), 1000);          // its words
-    EXPECT_GT(Count({540.f, 384.f}, {740.f, 190.f}, Yellow), 740 * 190 / 8);  // the button
+    // The middle of the screen, where the player fell, is left to the arena.
+    EXPECT_EQ(Count({540.f, 900.f}, {900.f, 200.f}, Pink), 0);
+    EXPECT_GT(Count({540.f, 1357.f}, {900.f, 200.f}, Pink), 900 * 200 / 8);  // the title's ribbon
+    EXPECT_GT(Count({540.f, 1357.f}, {900.f, 200.f}, White), 1000);          // its words
+    EXPECT_GT(Count({540.f, 288.f}, {740.f, 190.f}, Yellow), 740 * 190 / 8);  // the button
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/sdl/FilePreferencesStorage.h"
 #include "engine/platform/sdl/SdlEventSource.h"
 
 namespace engine {
@@ -46,6 +47,10 @@ std::filesystem::path Platform::SavedDataDirectory() {
     std::filesystem::path result = path;
     SDL_free(path);
     return result;
+}
+
+std::unique_ptr<PreferencesStorage> Platform::PreferencesStorageIn(const std::filesystem::path& directory) {
+    return std::make_unique<FilePreferencesStorage>(directory);
 }
 
 }  // namespace engine

@@ -200,6 +200,9 @@ BatchHandle GlBackend::CreateBatch(std::span<const MeshVertex> vertices) {
     _gl.EnableVertexAttribArray(7);
     _gl.VertexAttribPointer(7, 4, GL_UNSIGNED_BYTE, GL_TRUE, kInstanceStride, Offset(offsetof(MeshInstance, color)));
     _gl.VertexAttribDivisor(7, 1);
+    _gl.EnableVertexAttribArray(8);
+    _gl.VertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(offsetof(MeshInstance, flash)));
+    _gl.VertexAttribDivisor(8, 1);
     _gl.BindVertexArray(0);
     _batches.push_back(batch);
     return static_cast<BatchHandle>(_batches.size());

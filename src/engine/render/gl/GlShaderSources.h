@@ -14,10 +14,13 @@ layout(location = 4) in vec3 i_column1;
 layout(location = 5) in vec3 i_column2;
 layout(location = 6) in vec3 i_column3;
 layout(location = 7) in vec4 i_color;
+layout(location = 8) in float i_flash;
 uniform mat4 u_viewProjection;
 out vec3 v_normal;
 out vec4 v_color;
+out float v_flash;
 void main() {
+    v_flash = i_flash;
     mat3 turn = mat3(i_column0, i_column1, i_column2);
     vec3 squaredScale = vec3(dot(i_column0, i_column0), dot(i_column1, i_column1), dot(i_column2, i_column2));
     v_normal = turn * (a_normal / squaredScale);
@@ -32,6 +35,7 @@ inline constexpr const char* kMeshFragment = R"(#version 300 es
 precision mediump float;
 in vec3 v_normal;
 in vec4 v_color;
+in float v_flash;
 uniform vec3 u_towardLight;
 uniform vec3 u_towardCamera;
 uniform float u_lit;
@@ -46,7 +50,7 @@ void main() {
     vec3 ambient = mix(kGroundAmbient, kSkyAmbient, 0.5 + 0.5 * n.y);
     float rim = pow(1.0 - max(dot(n, u_towardCamera), 0.0), 3.0) * kRim;
     vec3 lit = v_color.rgb * (ambient + kLightColor * diffuse) + vec3(rim);
-    o_color = vec4(mix(v_color.rgb, lit, u_lit), v_color.a);
+    o_color = vec4(mix(mix(v_color.rgb, lit, u_lit), vec3(1.0), v_flash), v_color.a);
 }
 )";
 

@@ -1,0 +1,39 @@
+#include "game/fighters/HitFlash.h"
+
+#include <algorithm>
+
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Renderer.h"
+#include "engine/time/Time.h"
+
+namespace Korvo_Project {
+
+void HitFlash::DescribeFields(engine::Fields<HitFlash>& fields) { fields.Add("_duration", &HitFlash::_duration); }
+
+void HitFlash::Play() {
+    if (!GetGameObject().ActiveInHierarchy()) return;
+    StopRoutine(_flashCo);
+    SetFlash(0.f);
+    // Looked up at each hit: the fighter may hold another weapon by now.
+    std::vector<engine::Renderer*> renderers;
+    GetGameObject().GetComponentsInChildren(renderers);
+    _lit.assign(renderers.begin(), renderers.end());
+    _flashCo = StartRoutine(Co_Flash());
+}
+
+engine::Routine HitFlash::Co_Flash() {
+    for (float age = 0.f; age < _duration; age += engine::Time::DeltaTime()) {
+        SetFlash(1.f - age / std::max(_duration, 1e-3f));
+        co_await engine::WaitForNextFrame();
+    }
+    SetFlash(0.f);
+}
+
+void HitFlash::SetFlash(float amount) {
+    for (const engine::Ref<engine::Renderer>& renderer : _lit) {
+        if (renderer) renderer->SetFlash(amount);
+    }
+}
+
+}  // namespace Korvo_Project
