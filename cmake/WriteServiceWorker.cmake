@@ -1,4 +1,5 @@
-# cmake -DDIR=... -DFILES=a;b;c -DTEMPLATE=... -P WriteServiceWorker.cmake
+# cmake -DDIR=... -DFILES=a,b,c -DTEMPLATE=... -P WriteServiceWorker.cmake
+string(REPLACE "," ";" FILES "${FILES}")
 set(digests "")
 set(quoted "'./'")
 foreach(file ${FILES})
