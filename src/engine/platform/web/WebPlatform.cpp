@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/web/LocalPreferencesStorage.h"
 
 namespace engine {
 namespace {
@@ -69,11 +70,17 @@ void Platform::WaitForEvents(int /*milliseconds*/) {}
 
 void Platform::Sleep(double /*seconds*/) {}
 
+// The folder lives in the page's memory (what else goes there is not kept);
+// its name also names the preferences' localStorage entry, fixed once chosen.
 std::filesystem::path Platform::SavedDataDirectory() {
-    const std::filesystem::path directory = "/home/web_user/saved";
+    const std::filesystem::path directory = "/Korvo";
     std::error_code ignored;
     std::filesystem::create_directories(directory, ignored);
     return directory;
+}
+
+std::unique_ptr<PreferencesStorage> Platform::PreferencesStorageIn(const std::filesystem::path& directory) {
+    return std::make_unique<LocalPreferencesStorage>(directory.string());
 }
 
 }  // namespace engine
