@@ -32,6 +32,7 @@ class Browser:
             "--no-first-run", "--no-default-browser-check",
             "--disable-background-networking", "--disable-component-update", "--disable-sync",
             "--disable-extensions", "--disable-default-apps", "--mute-audio",
+            "--disable-dev-shm-usage",  # containers often have a tiny /dev/shm
             # A page that is not drawn still runs its frames at full rate.
             "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
             "--disable-backgrounding-occluded-windows",
