@@ -1,10 +1,10 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "engine/time/Coroutine.h"
 #include "engine/time/FramePool.h"
 
 namespace engine {
@@ -34,18 +34,22 @@ struct RoutineHandle {
 class Routine {
 public:
     struct promise_type {
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() {
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception();
 
         static void* operator new(std::size_t size) { return FramePool::Allocate(size); }
-        static void operator delete(void* block, std::size_t size) noexcept { FramePool::Release(block, size); }
+        static void operator delete(void* block, std::size_t size) noexcept {
+            FramePool::Release(block, size);
+        }
 
         std::uint32_t slot = 0;
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine(Routine&& other) noexcept : _handle(std::exchange(other._handle, {})) {}
     Routine& operator=(Routine&&) = delete;

@@ -25,7 +25,8 @@ public:
     }
 
     void Allow(std::initializer_list<const char*> keys, std::string_view what) {
-        for (const auto& [key, value] : _object.items()) {
+        for (const auto& item : _object.items()) {
+            const std::string& key = item.key();
             if (std::find_if(keys.begin(), keys.end(), [&key](const char* k) { return key == k; }) ==
                 keys.end()) {
                 _context.SetField(_prefix + key);
