@@ -8,5 +8,6 @@ dir=${KORVO_WEB_BUILD_DIR:-$root/build-web}
 "$root/scripts/install-deps.sh" >/dev/null
 # emscripten's JavaScript tools use Debian's node modules.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-emcmake cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+# Release: -O3, no assertions; emcmake's own line about the command it runs is left out.
+emcmake cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" 2> >(grep -v '^configure: ' >&2) >/dev/null
 cmake --build "$dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"

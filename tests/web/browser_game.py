@@ -4,8 +4,8 @@ devicePixelRatio 2.625, touch. The page runs with ?trace, so the game's
 events reach the console as JSON lines. In turn: the loading screen and the
 lobby are drawn, a tap leads from one to the other and a tap starts a match,
 a held drag steers the fighter, T drops a tank; the canvas follows a turn to
-landscape and back and keeps drawing; an autopilot match's best score is
-there after a reload; a damaged stored score is kept aside with a warning and
+landscape and back and keeps drawing; an autopilot match buzzes the phone for
+its kills and death, and its best score is there after a reload; a damaged stored score is kept aside with a warning and
 bad options in the address only warn; with the server gone the game still
 loads from the offline copy; without WebGL 2 the page says so.
 
@@ -174,10 +174,25 @@ def stored_best_score(game):
     return json.loads(text).get(BEST_SCORE_KEY) if text else None
 
 
+def haptics_heard(game):
+    """The buzzes the game asked navigator.vibrate for, and the ones its kills and the player's death call for."""
+    asked = game.session.evaluate("window.vibrations")
+    wanted = []
+    for _, _, text in game.lines():
+        if text.startswith('{"frame"'):
+            name = json.loads(text)["ev"]
+            if name in ("kill", "player_dead"):
+                wanted.append(25 if name == "kill" else 60)  # Light and Medium
+    return asked, wanted
+
+
 def best_score_survives_reload(game):
     game.load("?autoplay&trace&seed=5")
     ended = game.wait_event("best_score", 300)
     game.wait_event("lobby", 60, count=2)  # the autopilot is back in the lobby
+    asked, wanted = haptics_heard(game)
+    if asked != wanted:
+        raise AssertionError(f"navigator.vibrate got {asked}; the match's kills and death call for {wanted}")
     best = ended["after"]
     if best < 1 or stored_best_score(game) != best:
         raise AssertionError(f"the match set best score {best}, localStorage holds {stored_best_score(game)}")
@@ -187,7 +202,8 @@ def best_score_survives_reload(game):
     shown = game.wait_event("lobby", 30)["best_score"]
     if shown != best:
         raise AssertionError(f"after a reload the lobby shows best score {shown}, not {best}")
-    print(f"an autopilot match's best score ({best}) is there after a reload: ok")
+    print(f"an autopilot match buzzed {asked} for its kills and death, its best score ({best}) is there after "
+          "a reload: ok")
 
 
 def damaged_score_kept_aside(game):
@@ -245,6 +261,10 @@ def main():
             session.send("Runtime.enable")
             session.send("Page.enable")
             session.become_phone()
+            # Every buzz the page asks for is written down (headless chromium has no vibrator).
+            session.send("Page.addScriptToEvaluateOnNewDocument", source="""
+                window.vibrations = [];
+                navigator.vibrate = (milliseconds) => { window.vibrations.push(milliseconds); return true; };""")
             game = Game(session, server, out)
             loading_lobby_and_match(game)
             steering(game)
