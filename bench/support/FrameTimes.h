@@ -21,11 +21,15 @@ public:
         if (_seconds.size() < _seconds.capacity()) _seconds.push_back(std::chrono::duration<double>(end - start).count());
     }
 
-    double MedianMilliseconds() {
+    double MedianMilliseconds() { return PercentileMilliseconds(50); }
+
+    // The frame time that `percent` of the frames do not exceed.
+    double PercentileMilliseconds(int percent) {
         if (_seconds.empty()) return 0.0;
-        const auto middle = _seconds.begin() + static_cast<std::ptrdiff_t>(_seconds.size() / 2);
-        std::nth_element(_seconds.begin(), middle, _seconds.end());
-        return *middle * 1000.0;
+        const std::size_t rank = std::min(_seconds.size() - 1, _seconds.size() * static_cast<std::size_t>(percent) / 100);
+        const auto at = _seconds.begin() + static_cast<std::ptrdiff_t>(rank);
+        std::nth_element(_seconds.begin(), at, _seconds.end());
+        return *at * 1000.0;
     }
 
 private:

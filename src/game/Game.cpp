@@ -3,6 +3,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "game/GameContent.h"
 #include "game/arena/BellanceData.h"
 #include "game/arena/Effect.h"
 #include "game/arena/EffectBurst.h"
@@ -31,7 +32,10 @@
 namespace Korvo_Project {
 namespace {
 
-void BuildLoadingScene() { LoadingView::BuildScene(); }
+void BuildLoadingScene() {
+    GameContent::Check();
+    LoadingView::BuildScene();
+}
 
 void BuildGameScene() { engine::GameObject::Create("GameFlowManager")->AddComponent<GameFlowManager>(); }
 

@@ -10,9 +10,14 @@
 #include "engine/assets/ContentRoot.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/JsonLimits.h"
 
 namespace engine {
 namespace {
+
+// The deepest template of ours nests a dozen levels; a file beyond this is
+// refused before parsing, so nothing that walks it can run out of stack.
+constexpr std::size_t kMaxContentDepth = 64;
 
 struct Cache {
     std::map<std::string, Json, std::less<>> documents;
@@ -77,13 +82,22 @@ const Json& AssetStore::Document(std::string_view path) {
     Cache& cache = TheCache();
     if (const auto it = cache.documents.find(path); it != cache.documents.end()) return it->second;
     const std::string& text = ReadText(path);
+    if (JsonNestingDepth(text) > kMaxContentDepth) {
+        throw ContentError(ContentRoot::DisplayName(path) + ": nested deeper than " +
+                           std::to_string(kMaxContentDepth) + " levels");
+    }
     Json document = Json::parse(text, nullptr, false);
     if (document.is_discarded()) {
         // Parse again with exceptions on to get the position of the fault.
         try {
             [[maybe_unused]] const Json again = Json::parse(text);
         } catch (const Json::parse_error& e) {
-            throw ContentError(ContentRoot::DisplayName(path) + ": not valid JSON (" + e.what() + ")");
+            // Without the library's "[json.exception.parse_error.101]" prefix.
+            const std::string_view what = e.what();
+            const std::size_t start = what.find("] ");
+            const std::string_view reason = start == std::string_view::npos ? what : what.substr(start + 2);
+            throw ContentError(ContentRoot::DisplayName(path) + ": not valid JSON (" + std::string(reason) +
+                               ")");
         }
         throw ContentError(ContentRoot::DisplayName(path) + ": not valid JSON");
     }
@@ -131,6 +145,7 @@ DataAsset& AssetStore::LoadDataAssetOrThrow(std::string_view path) {
             context.Fail("'" + key + "' is not a key of a data asset (its values go under \"fields\")");
         }
     }
+    type->CheckRequired(fields != document.end() ? *fields : Json::object(), context, "");
     context.SetField("");
     asset->Validate(context);
     return *cache.dataAssets.emplace(std::string(path), std::move(asset)).first->second;
@@ -219,6 +234,12 @@ void AssetStore::ThrowWrongKind(std::string_view path, const char* type) {
 }
 
 void AssetStore::Report(const std::exception& e) { ErrorReport::Error(e.what()); }
+
+std::vector<std::string> AssetStore::LoadedPaths() {
+    std::vector<std::string> paths;
+    for (const auto& [path, text] : TheCache().texts) paths.push_back(path);
+    return paths;
+}
 
 void AssetStore::Clear() {
     Cache& cache = TheCache();

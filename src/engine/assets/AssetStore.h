@@ -5,6 +5,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <vector>
 
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/DecodeContext.h"
@@ -89,6 +90,8 @@ public:
 
     // The parsed JSON of a content file (cached).
     static const Json& Document(std::string_view path);
+    // The resource paths of every content file read so far, in order of path.
+    static std::vector<std::string> LoadedPaths();
     // Forgets everything loaded (tests switch content roots).
     static void Clear();
 

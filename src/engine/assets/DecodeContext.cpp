@@ -1,6 +1,7 @@
 #include "engine/assets/DecodeContext.h"
 
 #include "engine/core/Errors.h"
+#include "engine/core/JsonLimits.h"
 
 namespace engine {
 
@@ -14,9 +15,7 @@ int DecodeContext::FindNode(std::string_view path) const {
 }
 
 void DecodeContext::Fail(std::string_view expected, const Json& got) const {
-    std::string shown = got.dump();
-    if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
-    Fail("expected " + std::string(expected) + ", got " + shown);
+    Fail("expected " + std::string(expected) + ", got " + JsonExcerpt(got));
 }
 
 void DecodeContext::Fail(std::string_view message) const {

@@ -152,6 +152,7 @@ private:
                 if (!field) context.Fail("a field of " + typeName);
                 compiled.fields.push_back(field->compile(value, context));
             }
+            type->CheckRequired(entry, context, objectName + "/" + typeName + ".");
             _nodes[static_cast<std::size_t>(nodeIndex)].components.push_back(std::move(compiled));
         }
         context.SetField("");
@@ -191,7 +192,7 @@ std::vector<GameObject*> Template::Build(Scene* scene, Transform* parent,
         transform._localPosition = node.position;
         transform._localRotation = node.rotation;
         transform._localScale = node.scale;
-        transform._worldDirty = true;
+        transform.MarkLocalChanged();
         Transform* parentTransform = node.parent >= 0 ? &objects[static_cast<std::size_t>(node.parent)]->_transform : parent;
         if (parentTransform) {
             transform._parent = parentTransform;

@@ -11,6 +11,21 @@ std::deque<TypeInfo>& Types() {
 }
 }  // namespace
 
+void detail::FailEmptyReference(const std::string& file, const std::string& field) {
+    DecodeContext context(file, true);
+    context.SetField(field);
+    context.Fail("names nothing; the component needs it");
+}
+
+void TypeInfo::CheckRequired(const Json& values, DecodeContext& context, const std::string& prefix) const {
+    for (const FieldInfo& field : fields) {
+        if (!field.required) continue;
+        if (values.contains(field.name)) continue;
+        context.SetField(prefix + field.name);
+        context.Fail("is missing; " + name + " needs it");
+    }
+}
+
 const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
     for (const FieldInfo& field : fields) {
         if (field.name == fieldName) return &field;

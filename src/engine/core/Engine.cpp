@@ -23,6 +23,12 @@ void Engine::Frame(float deltaTime) {
     _inFrame = true;
     Time::BeginFrame(deltaTime);
     RunStage(StageSlot::Input);
+    if (ErrorReport::HasContentFailure()) {
+        // The game stopped on broken content: only what shows the failure runs.
+        _inFrame = false;
+        RunStage(StageSlot::Render);
+        return;
+    }
     RunStage(StageSlot::Physics);
     Scene::Active().RunUpdate();
     RoutineScheduler::Get().ResumeDue();

@@ -20,6 +20,9 @@ public:
         return a >= 0 && b >= 0 && a < kMaxLayers && b < kMaxLayers && (Matrix()[a] >> b) & 1u;
     }
 
+    // Bit b set: `layer` may touch layer b.
+    static std::uint32_t CollisionMask(int layer) { return layer >= 0 && layer < kMaxLayers ? Matrix()[layer] : 0u; }
+
     static void SetName(int layer, std::string name);
     static void SetCollision(int a, int b, bool collide);
     // Back to one "Default" layer that touches itself.

@@ -7,50 +7,62 @@
 
 namespace engine {
 
-void Transform::MarkWorldDirty() {
-    // A clean transform never has a dirty ancestor, so a dirty one already
-    // has a dirty subtree and the walk can stop there.
-    if (_worldDirty) return;
-    _worldDirty = true;
-    ++_worldVersion;
-    for (Transform* child : _children) child->MarkWorldDirty();
-}
-
-void Transform::RecomputeWorld() const {
-    Matrix4 local = glm::translate(Matrix4(1.f), _localPosition) * glm::mat4_cast(_localRotation);
-    local[0] *= _localScale.x;
-    local[1] *= _localScale.y;
-    local[2] *= _localScale.z;
-    _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
-    _worldDirty = false;
+void Transform::RecomputeWorld(const Matrix4* parentToWorld) const {
+    // The affine product written out: the same sums in the same order as the
+    // general 4x4 one, without the terms that multiply the zero row.
+    const glm::mat3 rotation = glm::mat3_cast(_localRotation);
+    const Vector3 axes[3] = {rotation[0] * _localScale.x, rotation[1] * _localScale.y, rotation[2] * _localScale.z};
+    if (!parentToWorld) {
+        for (int c = 0; c < 3; ++c) _localToWorld[c] = Vector4(axes[c], 0.f);
+        _localToWorld[3] = Vector4(_localPosition, 1.f);
+    } else {
+        const Matrix4& parent = *parentToWorld;
+        const Vector3 p0(parent[0]), p1(parent[1]), p2(parent[2]), p3(parent[3]);
+        for (int c = 0; c < 3; ++c) {
+            _localToWorld[c] = Vector4(p0 * axes[c].x + p1 * axes[c].y + p2 * axes[c].z, 0.f);
+        }
+        _localToWorld[3] =
+            Vector4(p0 * _localPosition.x + p1 * _localPosition.y + p2 * _localPosition.z + p3, 1.f);
+    }
+    _inverseValid = false;
 }
 
 const Matrix4& Transform::LocalToWorld() const {
-    if (_worldDirty) RecomputeWorld();
+    if (_checkedAt == s_changeStamp) return _localToWorld;
+    const Matrix4* parentToWorld = _parent ? &_parent->LocalToWorld() : nullptr;
+    const std::uint64_t chain = _parent ? std::max(_localStamp, _parent->_worldStamp) : _localStamp;
+    if (chain != _worldStamp) {
+        RecomputeWorld(parentToWorld);
+        _worldStamp = chain;
+    }
+    _checkedAt = s_changeStamp;
     return _localToWorld;
 }
 
-std::uint32_t Transform::WorldVersion() const { return _worldVersion; }
+std::uint64_t Transform::WorldVersion() const {
+    LocalToWorld();
+    return _worldStamp;
+}
 
 void Transform::SetLocalPosition(const Vector3& position) {
     _localPosition = position;
-    MarkWorldDirty();
+    MarkLocalChanged();
 }
 
 void Transform::SetLocalRotation(const Quaternion& rotation) {
     _localRotation = rotation;
-    MarkWorldDirty();
+    MarkLocalChanged();
 }
 
 void Transform::SetLocalScale(const Vector3& scale) {
     _localScale = scale;
-    MarkWorldDirty();
+    MarkLocalChanged();
 }
 
 void Transform::SetLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
     _localPosition = position;
     _localRotation = rotation;
-    MarkWorldDirty();
+    MarkLocalChanged();
 }
 
 Vector3 Transform::Position() const { return Vector3(LocalToWorld()[3]); }
@@ -90,7 +102,13 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-    return Vector3(glm::inverse(LocalToWorld()) * Vector4(world, 1.f));
+    const Matrix4& localToWorld = LocalToWorld();
+    // Kept: a parent is asked the same for every child that moves under it.
+    if (!_inverseValid) {
+        _worldToLocal = glm::inverse(localToWorld);
+        _inverseValid = true;
+    }
+    return Vector3(_worldToLocal * Vector4(world, 1.f));
 }
 
 void Transform::DetachFromParent() {
@@ -127,8 +145,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             _localScale = scale;
         }
     }
-    _worldDirty = false;
-    MarkWorldDirty();
+    MarkLocalChanged();
     owner.AfterReparent();
 }
 

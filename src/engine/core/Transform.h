@@ -14,6 +14,12 @@ class GameObject;
 // exactly one; the parent/child tree of scene objects is the tree of their
 // transforms. World values are computed on demand and cached until the local
 // values of this transform or of one of its ancestors change.
+//
+// A change stamps the transform it happens to and nothing else: moving a
+// fighter costs the same whatever hangs below it, and only the world values
+// someone reads are ever brought up to date, by looking up the chain of
+// parents. While nothing has changed anywhere since a transform was last
+// read, reading it again costs no walk at all.
 class Transform final : public Object {
 public:
     explicit Transform(GameObject& owner) : _gameObject(owner) {}
@@ -59,12 +65,12 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     Transform& Root();
 
-    // Bumped whenever the world placement of this transform may have changed.
-    std::uint32_t WorldVersion() const;
+    // Moves on whenever the world placement of this transform may have changed.
+    std::uint64_t WorldVersion() const;
 
 private:
-    void MarkWorldDirty();
-    void RecomputeWorld() const;
+    void MarkLocalChanged() { _localStamp = ++s_changeStamp; }
+    void RecomputeWorld(const Matrix4* parentToWorld) const;
     void DetachFromParent();
     void AttachToParent(Transform* parent);
 
@@ -75,8 +81,13 @@ private:
     Quaternion _localRotation{1.f, 0.f, 0.f, 0.f};
     Vector3 _localScale{1.f};
     mutable Matrix4 _localToWorld{1.f};
-    mutable bool _worldDirty = false;
-    mutable std::uint32_t _worldVersion = 0;
+    mutable Matrix4 _worldToLocal{1.f};
+    // Every change anywhere takes the next stamp.
+    static inline std::uint64_t s_changeStamp = 0;
+    std::uint64_t _localStamp = ++s_changeStamp;  // this transform's last own change
+    mutable std::uint64_t _worldStamp = 0;        // the newest own change along the chain, when cached
+    mutable std::uint64_t _checkedAt = 0;         // s_changeStamp when the cache was last known good
+    mutable bool _inverseValid = false;
 
     friend class GameObject;
     friend class Template;

@@ -103,14 +103,9 @@ void PhysicsWorld::CloseHoles() {
 }
 
 void PhysicsWorld::RefreshLayerMasks() {
-    // The table may change at run time; 32 x 32 bit tests are cheaper than
-    // asking per pair.
-    for (int a = 0; a < Layers::kMaxLayers; ++a) {
-        std::uint32_t mask = 0;
-        for (int b = 0; b < Layers::kMaxLayers; ++b) {
-            if (Layers::CanCollide(a, b)) mask |= 1u << b;
-        }
-        _layerMasks[static_cast<std::size_t>(a)] = mask;
+    // The table may change at run time; 32 masks are cheaper than asking per pair.
+    for (int layer = 0; layer < Layers::kMaxLayers; ++layer) {
+        _layerMasks[static_cast<std::size_t>(layer)] = Layers::CollisionMask(layer);
     }
 }
 
@@ -127,7 +122,7 @@ void PhysicsWorld::PlaceBodies() {
 
         Body& body = _bodies[i];
         const Transform& transform = object.GetTransform();
-        const std::uint32_t version = transform.WorldVersion();
+        const std::uint64_t version = transform.WorldVersion();
         if (!body.placed || collider._shapeChanged || version != body.placedVersion) {
             body.shape = collider.PlaceIn(transform.LocalToWorld());
             body.placedVersion = version;
@@ -139,7 +134,7 @@ void PhysicsWorld::PlaceBodies() {
         body.switchedOffAt = collider._switchedOffAt;
         body.trigger = collider._isTrigger;
         _grid.Insert(static_cast<std::uint32_t>(i), body.shape.boundsMin.x, body.shape.boundsMin.z,
-                     body.shape.boundsMax.x, body.shape.boundsMax.z, 1u << layer, mask);
+                     body.shape.boundsMax.x, body.shape.boundsMax.z, layer, mask);
     }
 }
 

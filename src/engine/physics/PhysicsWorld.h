@@ -43,7 +43,7 @@ private:
         const GameObject* object = nullptr;
         std::uint64_t switchedOffAt = 0;
         std::uint32_t id = 0;
-        std::uint32_t placedVersion = 0;
+        std::uint64_t placedVersion = 0;
         bool placed = false;
         bool trigger = true;
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -10,20 +11,27 @@ namespace engine {
 // entries, so the arena can be any size and empty ground costs nothing.
 // Rebuilt from scratch every step: everything moves anyway, and a counting
 // sort over the table is cheaper than keeping cells up to date.
+//
+// Entries are kept per layer and come out of the sort grouped by layer
+// inside each cell, so a crowded cell compares only the layers that may
+// touch (a weapon with bodies) and never the many pairs that may not (two
+// bodies). Each entry carries its floor bounds, so most pairs that share a
+// cell without touching are dropped without reading anything else.
 class TriggerGrid {
 public:
     static constexpr float kCellSize = 2.f;
     // Bodies that span more cells than this (a huge trigger, or a broken
     // position) are checked against everything instead of filling the table.
     static constexpr int kMaxCellsPerBody = 1024;
+    static constexpr int kLayerCount = 32;
 
     void Clear();
-    // `layerBit` is the body's own layer, `mask` the layers it may touch.
-    void Insert(std::uint32_t body, float minX, float minZ, float maxX, float maxZ, std::uint32_t layerBit,
-                std::uint32_t mask);
+    // `layer` is the body's own layer (0..31), `mask` the layers it may touch.
+    void Insert(std::uint32_t body, float minX, float minZ, float maxX, float maxZ, int layer, std::uint32_t mask);
 
-    // Calls fn(a, b) once for every pair of bodies that share a cell and
-    // whose layers may touch. The order depends only on what was inserted.
+    // Calls fn(a, b) once for every pair of bodies whose floor bounds overlap
+    // in a cell they share and whose layers may touch. The order depends
+    // only on what was inserted.
     template <class Fn>
     void ForEachCandidatePair(Fn&& fn);
 
@@ -33,6 +41,7 @@ private:
         // The body's first cell; a pair is reported only in the first cell
         // both share, so bodies spanning several cells meet once.
         std::int32_t firstX, firstZ;
+        float minX, minZ, maxX, maxZ;
         std::uint32_t body;
         std::uint32_t layerBit;
         std::uint32_t mask;
@@ -47,8 +56,15 @@ private:
     static constexpr std::uint32_t kNotLarge = 0xffffffffu;
 
     void SortIntoBuckets();
+    template <class Fn>
+    static void PairsOfCell(const Entry* begin, const Entry* end, Fn& fn);
+    template <class Fn>
+    static void PairsOfRuns(const Entry* a, const Entry* aEnd, const Entry* b, const Entry* bEnd, bool sameRun,
+                            Fn& fn);
 
-    std::vector<Entry> _entries;
+    std::array<std::vector<Entry>, kLayerCount> _entries;  // by layer
+    std::uint32_t _usedLayers = 0;                          // layers with entries this step
+    std::size_t _entryCount = 0;
     std::vector<Entry> _sorted;
     std::vector<std::uint32_t> _bucketStarts;  // kept at its largest size
     std::uint32_t _bucketCount = 0;
@@ -57,23 +73,47 @@ private:
 };
 
 template <class Fn>
+void TriggerGrid::PairsOfRuns(const Entry* a, const Entry* aEnd, const Entry* b, const Entry* bEnd, bool sameRun,
+                              Fn& fn) {
+    for (; a < aEnd; ++a) {
+        for (const Entry* other = sameRun ? a + 1 : b; other < bEnd; ++other) {
+            // One unbranched test: most pairs in a cell fail some part of it
+            // at random, and a branch per part would be mispredicted.
+            const std::int32_t firstX = a->firstX > other->firstX ? a->firstX : other->firstX;
+            const std::int32_t firstZ = a->firstZ > other->firstZ ? a->firstZ : other->firstZ;
+            const bool meet = (a->minX <= other->maxX) & (other->minX <= a->maxX) & (a->minZ <= other->maxZ) &
+                              (other->minZ <= a->maxZ) & (a->cellX == other->cellX) & (a->cellZ == other->cellZ) &
+                              (firstX == a->cellX) & (firstZ == a->cellZ);
+            if (!meet) continue;
+            fn(a->body, other->body);
+        }
+    }
+}
+
+template <class Fn>
+void TriggerGrid::PairsOfCell(const Entry* begin, const Entry* end, Fn& fn) {
+    // The bucket's entries are grouped by layer: compare runs whose layers touch.
+    for (const Entry* a = begin; a < end;) {
+        const Entry* aEnd = a + 1;
+        while (aEnd < end && aEnd->layerBit == a->layerBit) ++aEnd;
+        for (const Entry* b = a; b < end;) {
+            const Entry* bEnd = b + 1;
+            while (bEnd < end && bEnd->layerBit == b->layerBit) ++bEnd;
+            if ((a->mask & b->layerBit) != 0) PairsOfRuns(a, aEnd, b, bEnd, a == b, fn);
+            b = bEnd;
+        }
+        a = aEnd;
+    }
+}
+
+template <class Fn>
 void TriggerGrid::ForEachCandidatePair(Fn&& fn) {
     SortIntoBuckets();
     const auto total = static_cast<std::uint32_t>(_sorted.size());
     for (std::uint32_t bucket = 0; bucket < _bucketCount; ++bucket) {
         const std::uint32_t begin = _bucketStarts[bucket];
         const std::uint32_t end = bucket + 1 < _bucketCount ? _bucketStarts[bucket + 1] : total;
-        for (std::uint32_t i = begin; i < end; ++i) {
-            const Entry& a = _sorted[i];
-            for (std::uint32_t j = i + 1; j < end; ++j) {
-                const Entry& b = _sorted[j];
-                if ((a.mask & b.layerBit) == 0 || a.cellX != b.cellX || a.cellZ != b.cellZ) continue;
-                const std::int32_t firstX = a.firstX > b.firstX ? a.firstX : b.firstX;
-                const std::int32_t firstZ = a.firstZ > b.firstZ ? a.firstZ : b.firstZ;
-                if (firstX != a.cellX || firstZ != a.cellZ) continue;
-                fn(a.body, b.body);
-            }
-        }
+        if (end - begin >= 2) PairsOfCell(_sorted.data() + begin, _sorted.data() + end, fn);
     }
     for (std::uint32_t i = 0; i < _large.size(); ++i) {
         const Loose& a = _large[i];

@@ -25,6 +25,7 @@
 #include "engine/render/gl/GlBackend.h"
 #include "engine/time/FrameClock.h"
 #include "engine/time/Time.h"
+#include "engine/ui/ErrorScreen.h"
 
 namespace engine {
 namespace {
@@ -87,7 +88,9 @@ bool App::StartUp() {
     } else {
         _clock = std::make_unique<RealClock>();
     }
-    SceneManager::LoadScene(0);
+    // Broken content found here stops the game like anywhere else: the loop
+    // then shows it or ends the run with it.
+    Guarded("start-up", [] { SceneManager::LoadScene(0); });
     return true;
 }
 
@@ -159,10 +162,22 @@ bool App::Tick() {
     for (auto driver = _drivers.rbegin(); driver != _drivers.rend(); ++driver) (*driver)->AfterFrame();
     ++_frame;
     FinishFrame(_frame);
+    if (ErrorReport::HasContentFailure() && !ShowContentFailure()) return false;
     if (!_headless && Input::GetKeyDown(KeyCode::Escape)) _quit = true;
     if (_options.frames && _frame >= *_options.frames) return false;
     const auto finished = [](const FrameDriver* driver) { return driver->Finished(); };
     return std::none_of(_drivers.begin(), _drivers.end(), finished);
+}
+
+bool App::ShowContentFailure() {
+    // Nobody would see it: the run ends, and the error makes its exit code 1.
+    if (_headless) return false;
+    if (!_errorScreenShown) {
+        ErrorScreen::Show(ErrorReport::ContentFailureMessage());
+        _errorScreenShown = true;
+        return true;
+    }
+    return !ErrorScreen::TappedThisFrame();
 }
 
 void App::FinishFrame(int frame) {

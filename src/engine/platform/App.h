@@ -80,6 +80,9 @@ private:
     bool Tick();
     int Finish();
     void FinishFrame(int frame);
+    // Once broken content has stopped the game: false when the run should
+    // end (headless, or the player tapped the error screen away).
+    bool ShowContentFailure();
     bool Capture(const std::filesystem::path& file, int frame);
     void PaceFrame();
     void SetPaused(bool paused);
@@ -94,6 +97,7 @@ private:
     bool _paused = false;
     bool _failed = false;
     bool _screenshotTaken = false;
+    bool _errorScreenShown = false;
     std::unique_ptr<GlWindow> _window;
     std::unique_ptr<GlBackend> _backend;
     std::unique_ptr<FrameClock> _clock;

@@ -8,7 +8,11 @@
 
 namespace engine {
 
-enum class KeyCode : std::uint8_t { None, T, Q, Escape, Space, Return, F12, Count };
+enum class KeyCode : std::uint8_t {
+    None, T, Q, Escape, Space, Return, F12,
+    W, A, S, D, Up, Down, Left, Right,  // steering
+    Count
+};
 
 // A finger or the left mouse button. Positions are in screen pixels with the
 // origin at the bottom-left corner and y going up.
@@ -25,6 +29,8 @@ class PointerListener {
 public:
     virtual ~PointerListener() = default;
     virtual void OnPointerEvent(const PointerEvent& event) = 0;
+    // After the frame's events, every frame, for what waits on fingers held still.
+    virtual void AfterPointerEvents() {}
 };
 
 // What the player did. The platform (a window's event poll, or a test or the
@@ -36,10 +42,16 @@ public:
     static bool GetKeyDown(KeyCode key) { return _downThisFrame[static_cast<std::size_t>(key)]; }
     static bool GetKey(KeyCode key) { return _held[static_cast<std::size_t>(key)]; }
     static const std::vector<PointerEvent>& PointerEvents() { return _pointerEvents; }
+    // The keyboard's (WASD, arrows) or a controller's stick's steering this
+    // frame, shaped like the floating stick's direction; the stick wins
+    // while it is pushed past its dead zone.
+    static Vector2 Steering();
 
     static void QueueKeyDown(KeyCode key);
     static void QueueKeyUp(KeyCode key);
     static void QueuePointer(const PointerEvent& event);
+    // A controller's left stick as it stands now, each axis -1..1, y up.
+    static void QueueStick(Vector2 raw);
     // A tap: down and up at one point, delivered in one frame.
     static void QueueTap(Vector2 position, int pointerId = 0);
 
@@ -63,6 +75,8 @@ private:
     static inline std::vector<PointerEvent> _pointerEvents;
     static inline std::vector<PointerEvent> _queuedPointers;
     static inline std::vector<QueuedKey> _queuedKeys;
+    static inline Vector2 _queuedStick{0.f};
+    static inline Vector2 _stick{0.f};
     static inline PointerListener* _listener = nullptr;
 };
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/JsonNesting.h"
+#include "engine/core/JsonLimits.h"
 
 namespace engine {
 namespace {

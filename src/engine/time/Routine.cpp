@@ -21,7 +21,7 @@ void Routine::promise_type::unhandled_exception() {
     try {
         std::rethrow_exception(std::current_exception());
     } catch (const std::exception& e) {
-        ErrorReport::Error(std::string("routine: ") + e.what());
+        ErrorReport::Caught("routine", e);
     } catch (...) {
         ErrorReport::Error("routine: unknown exception");
     }
@@ -153,6 +153,7 @@ void RoutineScheduler::ResumeDue() {
     const double delta = Time::DeltaTime();
     // Routines started during this pass wait from this frame and are skipped.
     for (std::size_t k = 0; k < _order.size(); ++k) {
+        if (ErrorReport::HasContentFailure()) break;  // the game has stopped
         const OrderEntry entry = _order[k];
         Slot& slot = _slots[entry.slot];
         if (!slot.alive || slot.generation != entry.generation || slot.running) continue;

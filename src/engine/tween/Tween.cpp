@@ -7,55 +7,55 @@ namespace engine {
 bool Tween::IsActive() const { return TweenSystem::Get().Find(*this) != nullptr; }
 
 bool Tween::IsPlaying() const {
-    const auto* slot = TweenSystem::Get().Find(*this);
-    return slot && slot->playing;
+    const auto* record = TweenSystem::Get().Find(*this);
+    return record && record->playing;
 }
 
 bool Tween::IsComplete() const {
-    const auto* slot = TweenSystem::Get().Find(*this);
-    return slot && slot->complete;
+    const auto* record = TweenSystem::Get().Find(*this);
+    return record && record->complete;
 }
 
 Tween& Tween::SetDelay(float seconds) {
-    if (auto* slot = TweenSystem::Get().Find(*this)) slot->delay = seconds > 0.f ? seconds : 0.f;
+    if (auto* record = TweenSystem::Get().Find(*this)) record->delay = seconds > 0.f ? seconds : 0.f;
     return *this;
 }
 
 Tween& Tween::SetEase(Ease ease) {
-    if (auto* slot = TweenSystem::Get().Find(*this)) slot->ease = ease;
+    if (auto* record = TweenSystem::Get().Find(*this)) record->ease = ease;
     return *this;
 }
 
 Tween& Tween::SetLoops(int count, LoopType type) {
-    if (auto* slot = TweenSystem::Get().Find(*this)) {
-        slot->loops = count < 0 ? -1 : (count == 0 ? 1 : count);
-        slot->loopType = type;
+    if (auto* record = TweenSystem::Get().Find(*this)) {
+        record->loops = count < 0 ? -1 : (count == 0 ? 1 : count);
+        record->loopType = type;
     }
     return *this;
 }
 
 Tween& Tween::SetAutoKill(bool autoKill) {
-    if (auto* slot = TweenSystem::Get().Find(*this)) slot->autoKill = autoKill;
+    if (TweenSystem::Get().Find(*this)) TweenSystem::Get().SetAutoKill(_slot, autoKill);
     return *this;
 }
 
 Tween& Tween::OnStart(std::function<void()> callback) {
-    if (auto* slot = TweenSystem::Get().Find(*this)) slot->onStart = std::move(callback);
+    if (TweenSystem::Get().Find(*this)) TweenSystem::Get().CallbacksOf(*this).onStart = std::move(callback);
     return *this;
 }
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
-    if (auto* slot = TweenSystem::Get().Find(*this)) slot->onComplete = std::move(callback);
+    if (TweenSystem::Get().Find(*this)) TweenSystem::Get().CallbacksOf(*this).onComplete = std::move(callback);
     return *this;
 }
 
 Tween& Tween::Pause() {
-    if (auto* slot = TweenSystem::Get().Find(*this)) slot->playing = false;
+    if (TweenSystem::Get().Find(*this)) TweenSystem::Get().Pause(_slot);
     return *this;
 }
 
 Tween& Tween::Play() {
-    if (auto* slot = TweenSystem::Get().Find(*this); slot && !slot->complete) slot->playing = true;
+    if (TweenSystem::Get().Find(*this)) TweenSystem::Get().Play(_slot);
     return *this;
 }
 

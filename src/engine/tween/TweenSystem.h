@@ -17,10 +17,17 @@ class Object;
 class Transform;
 
 // The tween stage of the frame: advances every playing tween by the frame's
-// delta time, in the order the tweens were made. Tweens made (or restarted)
-// during the stage, by a callback, start advancing on the next frame.
-// Tween state lives in a pool of slots that are reused, so that a running
-// tween costs no allocation.
+// delta time, in the order the tweens were made. Tweens made, restarted or
+// resumed during the stage, by a callback, start advancing on the next frame.
+//
+// What a frame reads of a playing tween is one small record in a dense
+// array kept in that order, so the stage streams through memory; callbacks,
+// getters and setters live apart, by handle. Paused and complete tweens
+// leave the array for a side list and come back in their place when they
+// play again, so a crowd of paused tweens costs nothing per frame. Records
+// of tweens that ended are dropped in one pass at the start of the next
+// stage. Every list keeps its largest size: a running tween costs no
+// allocation.
 class TweenSystem final : public FrameStage {
 public:
     static TweenSystem& Get();
@@ -28,6 +35,7 @@ public:
     void RunStage() override;
     void ResetStage() override;
 
+    // Tweens not killed, playing or not.
     std::size_t ActiveCount() const { return _activeCount; }
 
 private:
@@ -35,86 +43,106 @@ private:
     friend class Tweens;
 
     enum class Kind : std::uint8_t { Scale, Alpha, OrthographicSize, Float };
+    enum class Place : std::uint8_t { Free, Playing, Parked };
 
+    // What the stage reads and writes every frame a tween plays.
+    struct Record {
+        double elapsed = 0.0;  // since the run began, delay included
+        std::uint64_t firstFrame = 0;  // no advancing before this frame
+        std::uint64_t order = 0;  // when it was made: the stage's order
+        Vector3 from{0.f};
+        Vector3 to{0.f};
+        float duration = 0.f;
+        float delay = 0.f;
+        void* target = nullptr;  // Transform, AlphaTarget or Camera by kind; Float uses its setter
+        std::uint32_t slot = 0;
+        std::uint32_t ownerSlot = 0;
+        std::uint32_t ownerGeneration = 0;
+        int loops = 1;  // < 0: forever
+        Kind kind = Kind::Float;
+        Ease ease = Ease::Linear;
+        LoopType loopType = LoopType::Restart;
+        bool alive = true;
+        bool playing = true;
+        bool started = false;    // past the delay in the current run
+        bool startRead = false;  // `from` holds the start value
+        bool complete = false;
+    };
     // Links of the slots that share an owner, so that killing everything of
     // one target visits its own tweens only.
     struct Chain {
         std::uint32_t previous = 0;
         std::uint32_t next = 0;
     };
+    // What a handle reaches: where the record is, and the rarely read rest.
     struct Slot {
         std::uint32_t generation = 1;
-        bool alive = false;
-        bool playing = false;
-        bool started = false;    // past the delay in the current run
-        bool startRead = false;  // `from` holds the start value
-        bool complete = false;
+        std::uint32_t index = 0;  // in _playing or _parked, by place
+        Place place = Place::Free;
         bool autoKill = true;
-        Kind kind = Kind::Float;
-        Ease ease = Ease::Linear;
-        LoopType loopType = LoopType::Restart;
-        int loops = 1;  // < 0: forever
-        float duration = 0.f;
-        float delay = 0.f;
-        double elapsed = 0.0;  // since the run began, delay included
-        std::uint64_t firstFrame = 0;  // no advancing before this frame
-        Vector3 from{0.f};
-        Vector3 to{0.f};
+        bool hasOwnerObject = false;
         std::uint32_t ownerSlot = 0;
         std::uint32_t ownerGeneration = 0;
         std::uint32_t ownerObjectSlot = 0;  // the scene object the owner belongs to, if any
         std::uint32_t ownerObjectGeneration = 0;
-        bool hasOwnerObject = false;
         Chain byOwner;
         Chain byOwnerObject;
-        Transform* transform = nullptr;
-        AlphaTarget* alpha = nullptr;
-        Camera* camera = nullptr;
+    };
+    struct Callbacks {
         std::function<float()> getter;
         std::function<void(float)> setter;
         std::function<void()> onStart;
         std::function<void()> onComplete;
     };
-    struct OrderEntry {
-        std::uint32_t slot;
-        std::uint32_t generation;
-    };
 
-    // A playing tween of `kind` on `owner`; the caller sets the target.
+    // A playing tween of `kind` on `owner` moving its `target` to `to`.
     // Empty when the owner is already destroyed.
-    Tween Create(Kind kind, const Object& owner, const Vector3& to, float duration);
-    Slot* Find(const Tween& tween);
-    Slot& SlotOf(const Tween& tween) { return _slots[tween._slot]; }
-    void Restart(std::uint32_t index);
-    void Kill(std::uint32_t index);
-    void Release(std::uint32_t index);
+    Tween Create(Kind kind, const Object& owner, void* target, const Vector3& to, float duration);
+    // The live record of a handle, or null once its tween ended.
+    Record* Find(const Tween& tween);
+    Record& RecordOf(std::uint32_t slot);
+    Callbacks& CallbacksOf(const Tween& tween) { return _callbacks[tween._slot]; }
+    void Pause(std::uint32_t slot);
+    void Play(std::uint32_t slot);
+    void Restart(std::uint32_t slot);
+    void Kill(std::uint32_t slot);
+    void Release(std::uint32_t slot);
+    void SetAutoKill(std::uint32_t slot, bool autoKill) { _slots[slot].autoKill = autoKill; }
     int KillAllOf(const Object& target);
     int KillChain(const Object& target, std::vector<std::uint32_t>& heads, Chain Slot::*chain, bool byOwnerObject);
     void Link(std::vector<std::uint32_t>& heads, std::uint32_t key, std::uint32_t index, Chain Slot::*chain);
     void Unlink(std::vector<std::uint32_t>& heads, std::uint32_t key, std::uint32_t index, Chain Slot::*chain);
 
-    void Advance(std::uint32_t index, std::uint32_t generation, double deltaTime);
-    void Complete(std::uint32_t index, std::uint32_t generation);
+    // Back into the playing array, in its place once the next stage begins.
+    void Unpark(std::uint32_t slot);
+    void RemoveParked(std::uint32_t slot);
+    // Drops ended records, parks paused ones and puts unparked ones in order.
+    void Compact();
+    void Advance(std::uint32_t index, double deltaTime);
+    void Complete(std::uint32_t index);
     // Runs a start or completion callback; false when the tween ended inside it.
-    bool Fire(std::uint32_t index, std::uint32_t generation, std::function<void()> Slot::*callback);
-    bool OwnerAlive(const Slot& slot) const;
-    Vector3 ReadValue(const Slot& slot) const;
-    void WriteValue(Slot& slot, const Vector3& value);
+    bool Fire(std::uint32_t slot, std::uint32_t generation, std::function<void()> Callbacks::*callback);
+    Vector3 ReadValue(const Record& record);
+    void WriteValue(const Record& record, const Vector3& value);
 
-    // A deque: callbacks make tweens while other slots' code is running, and
-    // no slot may move under it.
-    std::deque<Slot> _slots = std::deque<Slot>(1);  // slot 0 means "none"
+    std::vector<Record> _playing;  // in order of making, once compacted
+    std::vector<Record> _parked;   // in no order
+    std::vector<Slot> _slots = std::vector<Slot>(1);  // slot 0 means "none"
+    // A deque: a callback runs from here and may make tweens, and must not
+    // move while it runs.
+    std::deque<Callbacks> _callbacks = std::deque<Callbacks>(1);
     std::vector<std::uint32_t> _freeSlots;
-    std::vector<OrderEntry> _order;
     // The first slot of each owner's chain, by the owner's object-table slot.
     std::vector<std::uint32_t> _ownerHeads;
     std::vector<std::uint32_t> _ownerObjectHeads;
     // Slots killed while tween code runs are cleared once it has returned.
     std::vector<std::uint32_t> _pendingRelease;
+    std::uint64_t _nextOrder = 0;
     std::size_t _activeCount = 0;
     int _busy = 0;  // > 0 while the stage or a tween's own code is running
     bool _running = false;
-    bool _orderHasHoles = false;
+    bool _needsCompaction = false;  // a record in _playing ended or paused
+    bool _needsOrdering = false;    // an unparked record waits at the end of _playing
 };
 
 }  // namespace engine

@@ -8,34 +8,27 @@
 namespace engine {
 
 Tween Tweens::Scale(Transform& target, const Vector3& to, float duration) {
-    TweenSystem& system = TweenSystem::Get();
-    const Tween tween = system.Create(TweenSystem::Kind::Scale, target, to, duration);
-    if (tween) system.SlotOf(tween).transform = &target;
-    return tween;
+    return TweenSystem::Get().Create(TweenSystem::Kind::Scale, target, &target, to, duration);
 }
 
 Tween Tweens::Alpha(AlphaTarget& target, float to, float duration) {
-    TweenSystem& system = TweenSystem::Get();
-    const Tween tween = system.Create(TweenSystem::Kind::Alpha, target.AlphaOwner(), Vector3(to, 0.f, 0.f), duration);
-    if (tween) system.SlotOf(tween).alpha = &target;
-    return tween;
+    return TweenSystem::Get().Create(TweenSystem::Kind::Alpha, target.AlphaOwner(), &target, Vector3(to, 0.f, 0.f),
+                                     duration);
 }
 
 Tween Tweens::OrthographicSize(Camera& camera, float to, float duration) {
-    TweenSystem& system = TweenSystem::Get();
-    const Tween tween = system.Create(TweenSystem::Kind::OrthographicSize, camera, Vector3(to, 0.f, 0.f), duration);
-    if (tween) system.SlotOf(tween).camera = &camera;
-    return tween;
+    return TweenSystem::Get().Create(TweenSystem::Kind::OrthographicSize, camera, &camera, Vector3(to, 0.f, 0.f),
+                                     duration);
 }
 
 Tween Tweens::Float(const Object& owner, std::function<float()> getter, std::function<void(float)> setter, float to,
                     float duration) {
     TweenSystem& system = TweenSystem::Get();
-    const Tween tween = system.Create(TweenSystem::Kind::Float, owner, Vector3(to, 0.f, 0.f), duration);
+    const Tween tween = system.Create(TweenSystem::Kind::Float, owner, nullptr, Vector3(to, 0.f, 0.f), duration);
     if (tween) {
-        auto& slot = system.SlotOf(tween);
-        slot.getter = std::move(getter);
-        slot.setter = std::move(setter);
+        auto& callbacks = system.CallbacksOf(tween);
+        callbacks.getter = std::move(getter);
+        callbacks.setter = std::move(setter);
     }
     return tween;
 }

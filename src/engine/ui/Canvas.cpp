@@ -22,7 +22,8 @@ Resolver<CanvasRenderMode> FieldCodec<CanvasRenderMode>::Decode(const Json& valu
 void Canvas::DescribeFields(Fields<Canvas>& fields) {
     fields.Add("renderMode", &Canvas::_renderMode)
         .Add("sortOrder", &Canvas::_sortOrder)
-        .Add("referenceResolution", &Canvas::_referenceResolution);
+        .Add("referenceResolution", &Canvas::_referenceResolution)
+        .Add("minimumScale", &Canvas::_minimumScale);
 }
 
 Canvas::View Canvas::MakeView(float screenWidth, float screenHeight) {
@@ -63,13 +64,18 @@ bool Canvas::PlaceRoot(const View& view) {
     return _placed;
 }
 
-void Canvas::PlaceOverlay(const View& view) {
+float Canvas::OverlayScale(const View& view) const {
     const Vector2 fit = view.screenSize / glm::max(_referenceResolution, Vector2(1.f));
-    const float scale = std::min(fit.x, fit.y);
+    return std::min(fit.x, fit.y);
+}
+
+void Canvas::PlaceOverlay(const View& view) {
+    const float scale = OverlayScale(view);
     _scaleFactor = Vector2(scale);
     _placed = scale > 0.f;
     if (!_placed) return;
     _root->SetRootLayout({Vector2(0.f), view.screenSize / scale}, Affine2::Scale(Vector2(0.f), _scaleFactor));
+    _screenBounds = {Vector2(0.f), view.screenSize};
 }
 
 void Canvas::PlaceInWorld(const View& view) {
@@ -83,6 +89,8 @@ void Canvas::PlaceInWorld(const View& view) {
                          (clip.y * 0.5f + 0.5f) * view.screenSize.y};
     const Vector2 worldScale{glm::length(Vector3(toWorld[0])), glm::length(Vector3(toWorld[1]))};
     _scaleFactor = worldScale * view.pixelsPerWorldUnit;
+    const float least = _minimumScale * OverlayScale(view);
+    if (_scaleFactor.y > 0.f && _scaleFactor.y < least) _scaleFactor *= least / _scaleFactor.y;
     const UiRect rect{-_root->Pivot() * _root->SizeDelta(), _root->SizeDelta()};
     // Panels of fighters far off the screen cost nothing. The margin of a
     // whole panel size leaves room for labels that spill out of the panel.
@@ -94,6 +102,7 @@ void Canvas::PlaceInWorld(const View& view) {
         return;
     }
     _root->SetRootLayout(rect, Affine2::Scale(anchor, _scaleFactor));
+    _screenBounds = {glm::min(low, high), glm::abs(high - low)};
     _placed = true;
 }
 

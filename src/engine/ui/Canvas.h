@@ -5,6 +5,7 @@
 #include "engine/assets/FieldCodec.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 
@@ -31,7 +32,9 @@ enum class CanvasRenderMode : std::uint8_t { Overlay, World };
 // main camera sees its object, with its RectTransform's sizeDelta as its
 // size in canvas units. One canvas unit is one world unit times the canvas
 // object's world scale, so the panel follows the camera's zoom and grows
-// with its fighter. World canvases draw before every overlay canvas; one
+// with its fighter, but never smaller than "minimumScale" times the scale an
+// overlay canvas has on this screen (so its text stays readable however far
+// the camera zooms out). World canvases draw before every overlay canvas; one
 // whose panel is far off the screen is neither laid out nor drawn.
 class Canvas final : public Component {
 public:
@@ -56,6 +59,10 @@ public:
     // False when the last layout found nowhere to draw it (no camera, its
     // object behind the camera or far off the screen).
     bool IsPlaced() const { return _placed; }
+    // Where the root rect was drawn, in screen pixels, as of the last layout.
+    const UiRect& ScreenBounds() const { return _screenBounds; }
+    float MinimumScale() const { return _minimumScale; }
+    void SetMinimumScale(float scale) { _minimumScale = scale; }
     // The canvas's own element, the root rect of its tree.
     RectTransform& Root() const { return *_root; }
 
@@ -70,6 +77,7 @@ public:
     void OnDisable() override;
 
 private:
+    float OverlayScale(const View& view) const;
     void PlaceOverlay(const View& view);
     void PlaceInWorld(const View& view);
 
@@ -77,6 +85,8 @@ private:
     int _sortOrder = 0;
     Vector2 _referenceResolution{1080.f, 1920.f};
     Vector2 _scaleFactor{1.f};
+    float _minimumScale = 0.f;
+    UiRect _screenBounds;
     bool _placed = false;
     std::uint64_t _sequence = 0;
     RectTransform* _root = nullptr;

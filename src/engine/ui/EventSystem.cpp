@@ -114,6 +114,8 @@ void EventSystem::Down(int pointerId, Vector2 screen) {
         if (button && button->IsInteractableInTree()) {
             *free = Pointer{pointerId, button, nullptr};
             button->SetPressed(true);
+        } else if (!button) {
+            *free = Pointer{pointerId, nullptr, nullptr, true, hit.graphic, screen, screen};
         }
     } else if (hit.joystick && !hit.joystick->IsHeld()) {
         *free = Pointer{pointerId, nullptr, hit.joystick};
@@ -122,7 +124,28 @@ void EventSystem::Down(int pointerId, Vector2 screen) {
 }
 
 void EventSystem::Move(Pointer& pointer, Vector2 screen) {
+    pointer.at = screen;
     if (FloatingJoystick* joystick = pointer.joystick.Get()) joystick->Drag(screen);
+}
+
+void EventSystem::AfterPointerEvents() {
+    for (Pointer& pointer : _pointers) {
+        if (pointer.waiting) StartWaitingStick(pointer);
+    }
+}
+
+void EventSystem::StartWaitingStick(Pointer& pointer) {
+    // Nothing to look at again while the image that swallowed it still would.
+    const Graphic* blocker = pointer.blocker.Get();
+    if (blocker && blocker->Enabled() && blocker->IsRaycastTarget() && blocker->GetGameObject().ActiveInHierarchy())
+        return;
+    const Hit hit = Raycast(pointer.downAt);
+    pointer.blocker = hit.graphic;
+    if (hit.graphic || !hit.joystick || hit.joystick->IsHeld()) return;
+    pointer.waiting = false;
+    pointer.joystick = hit.joystick;
+    hit.joystick->Press(pointer.downAt);
+    hit.joystick->Drag(pointer.at);
 }
 
 Button* EventSystem::LetGo(Pointer& pointer) {

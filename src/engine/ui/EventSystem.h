@@ -23,6 +23,13 @@ class UiSystem;
 // area of a joystick (which then starts). So a raycast image above
 // everything swallows every tap, whatever its alpha.
 //
+// A finger that went down on a raycast image that is no button (a fade
+// overlay) is swallowed, but not forgotten: while it stays down, the moment
+// that image lets it through to a joystick (the fade has ended), the stick
+// starts where the finger went down and follows it to where it is now, so a
+// swipe begun in the last moments of a fade steers. Buttons are never
+// pressed this way: a tap on a button under a fade stays swallowed.
+//
 // There is one, owned by the UI system and installed as the input's pointer
 // listener; tests drive it through engine::Input and a frame step, or call
 // OnPointerEvent themselves.
@@ -40,6 +47,7 @@ public:
     // What a press at this screen point lands on, against a fresh layout.
     Hit Raycast(Vector2 screen);
     void OnPointerEvent(const PointerEvent& event) override;
+    void AfterPointerEvents() override;
     // The button a pointer holds down, or null.
     Button* PressedButton(int pointerId) const;
 
@@ -53,7 +61,12 @@ private:
         int id = 0;
         Ref<Button> button;
         Ref<FloatingJoystick> joystick;
-        bool InUse() const { return button || joystick; }
+        // Swallowed: by what, where the finger went down and where it is now.
+        bool waiting = false;
+        Ref<Graphic> blocker{};
+        Vector2 downAt{0.f};
+        Vector2 at{0.f};
+        bool InUse() const { return button || joystick || waiting; }
     };
 
     Hit HitChildren(const Transform& node, Vector2 screen) const;
@@ -61,6 +74,8 @@ private:
     Pointer* Find(int pointerId);
     const Pointer* Find(int pointerId) const;
     void Down(int pointerId, Vector2 screen);
+    // Starts the stick under a swallowed finger once nothing covers it any more.
+    void StartWaitingStick(Pointer& pointer);
     void Move(Pointer& pointer, Vector2 screen);
     void Up(Pointer& pointer, Vector2 screen);
     // Frees the pointer's slot and lets go of what it held; returns the button it pressed.

@@ -5,6 +5,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -15,6 +16,8 @@ void FloatingJoystick::DescribeFields(Fields<FloatingJoystick>& fields) {
         .Add("ring", &FloatingJoystick::_ring)
         .Add("knob", &FloatingJoystick::_knob);
 }
+
+Vector2 FloatingJoystick::Direction() const { return _held ? _direction : Input::Steering(); }
 
 void FloatingJoystick::Awake() {
     RectTransform::Require(GetGameObject());

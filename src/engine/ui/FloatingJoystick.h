@@ -21,8 +21,9 @@ public:
     static void DescribeFields(Fields<FloatingJoystick>& fields);
 
     // x right, y up; the knob's offset over the radius, so of length at most
-    // 1; zero while nobody holds the stick.
-    Vector2 Direction() const { return _direction; }
+    // 1. While no finger holds the stick, the keys or a controller steer
+    // through it (Input::Steering); zero when nothing does.
+    Vector2 Direction() const;
     bool IsHeld() const { return _held; }
     float Radius() const { return _radius; }
     void SetRadius(float radius) { _radius = radius; }

@@ -1,5 +1,7 @@
 #include "engine/ui/TextLabel.h"
 
+#include <cmath>
+
 #include "engine/assets/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
 
@@ -36,7 +38,9 @@ void TextLabel::DescribeFields(Fields<TextLabel>& fields) {
     fields.Add("text", &TextLabel::_text)
         .Add("fontSize", &TextLabel::_fontSize)
         .Add("color", &TextLabel::_color)
-        .Add("alignment", &TextLabel::_alignment);
+        .Add("alignment", &TextLabel::_alignment)
+        .Add("outlineColor", &TextLabel::_outlineColor)
+        .Add("outlineWidth", &TextLabel::_outlineWidth);
 }
 
 void TextLabel::Draw(UiDrawList& list, const RectTransform& rect, float alpha) const {
@@ -61,7 +65,28 @@ void TextLabel::Draw(UiDrawList& list, const RectTransform& rect, float alpha) c
     command.text = _text;
     command.fontSize = _fontSize * glm::length(rect.ToScreen().y);
     command.alignment = _alignment;
+    AddOutline(list, command, alpha);
     list.Add(command);
+}
+
+void TextLabel::AddOutline(UiDrawList& list, const UiDrawCommand& text, float alpha) const {
+    const float a = _outlineColor.a * alpha;
+    if (a <= 0.f || _outlineWidth <= 0.f || _fontSize <= 0.f) return;
+    const float width = _outlineWidth * text.fontSize / _fontSize;
+    // The diagonals a little shorter, so the outline is as thick all round.
+    constexpr float kDiagonal = 0.7071f;
+    static constexpr Vector2 kDirections[] = {{1.f, 0.f},           {-1.f, 0.f},          {0.f, 1.f},
+                                              {0.f, -1.f},          {kDiagonal, kDiagonal}, {-kDiagonal, kDiagonal},
+                                              {kDiagonal, -kDiagonal}, {-kDiagonal, -kDiagonal}};
+    // Around a glyph about four copies overlap; each is fainter so that a
+    // faded label's outline fades with it instead of piling up dark.
+    constexpr float kOverlap = 4.f;
+    UiDrawCommand shifted = text;
+    shifted.color = _outlineColor.WithAlpha(a >= 1.f ? 1.f : 1.f - std::pow(1.f - a, 1.f / kOverlap));
+    for (const Vector2& direction : kDirections) {
+        for (int corner = 0; corner < 4; ++corner) shifted.corners[corner] = text.corners[corner] + direction * width;
+        list.Add(shifted);
+    }
 }
 
 }  // namespace engine

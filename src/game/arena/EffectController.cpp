@@ -1,5 +1,7 @@
 #include "game/arena/EffectController.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
@@ -12,7 +14,8 @@ struct PoolSize {
     EEffectType type;
     int count;
 };
-// The hit pool is the largest: every hit of every fighter shows one.
+// The hit pool is the largest: every hit of every fighter shows one. Sizes
+// are for the shipped crowd and grow in proportion with a larger one.
 constexpr PoolSize POOLS[] = {{EEffectType::Death, 10}, {EEffectType::Hit, 50}, {EEffectType::CamSizeUp, 2}};
 
 float EffectHeight(EEffectType type, float correctionScale) {
@@ -23,14 +26,26 @@ float EffectHeight(EEffectType type, float correctionScale) {
     }
 }
 
+std::string TemplatePath(EEffectType type) {
+    return fmt::format("InGame/{0}{1}", EffectTypeName(type), "Effect");
+}
+
 }  // namespace
 
-void EffectController::Init(engine::Component& ownerMono) {
+void EffectController::Init(engine::Component& ownerMono, int fighterCount) {
     _effectPools.clear();
+    const int crowds = std::max(1, (fighterCount + SHIPPED_FIGHTERS - 1) / SHIPPED_FIGHTERS);
     for (const PoolSize& pool : POOLS) {
-        const std::string path = fmt::format("InGame/{0}{1}", EffectTypeName(pool.type), "Effect");
-        _effectPools[pool.type] = std::make_unique<ObjectPool<Effect>>(pool.count, path, &ownerMono.GetTransform());
+        const std::string path = TemplatePath(pool.type);
+        _effectPools[pool.type] =
+            std::make_unique<ObjectPool<Effect>>(pool.count * crowds, path, &ownerMono.GetTransform());
     }
+}
+
+std::vector<std::string> EffectController::TemplatePaths() {
+    std::vector<std::string> paths;
+    for (const PoolSize& pool : POOLS) paths.push_back(TemplatePath(pool.type));
+    return paths;
 }
 
 void EffectController::Release() {

@@ -10,7 +10,8 @@
 namespace Korvo_Project {
 
 void Field::DescribeFields(engine::Fields<Field>& fields) {
-    fields.Add("_leftTopPoint", &Field::_leftTopPoint).Add("_rightBottomPoint", &Field::_rightBottomPoint);
+    fields.Require("_leftTopPoint", &Field::_leftTopPoint)
+        .Require("_rightBottomPoint", &Field::_rightBottomPoint);
 }
 
 void Field::Init() { _alreadySpawnPoints.clear(); }

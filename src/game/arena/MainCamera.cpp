@@ -18,7 +18,7 @@ constexpr float FOLLOW_SPEED = 15.f;
 }  // namespace
 
 void MainCamera::DescribeFields(engine::Fields<MainCamera>& fields) {
-    fields.Add("_mainCamera", &MainCamera::_mainCamera)
+    fields.Require("_mainCamera", &MainCamera::_mainCamera)
         .Add("_changeSizeCurve", &MainCamera::_changeSizeCurve);
 }
 

@@ -13,9 +13,9 @@ namespace Korvo_Project {
 
 void Meat::DescribeFields(engine::Fields<Meat>& fields) {
     fields.Add("_curve", &Meat::_curve)
-        .Add("_model", &Meat::_model)
-        .Add("_shadow", &Meat::_shadow)
-        .Add("_collider", &Meat::_collider);
+        .Require("_model", &Meat::_model)
+        .Require("_shadow", &Meat::_shadow)
+        .Require("_collider", &Meat::_collider);
 }
 
 void Meat::OnCreate(std::function<void()> returnPool) {

@@ -7,9 +7,9 @@
 namespace Korvo_Project {
 
 void RandomBox::DescribeFields(engine::Fields<RandomBox>& fields) {
-    fields.Add("_collider", &RandomBox::_collider)
-        .Add("_modelObject", &RandomBox::_modelObject)
-        .Add("_openEffect", &RandomBox::_openEffect)
+    fields.Require("_collider", &RandomBox::_collider)
+        .Require("_modelObject", &RandomBox::_modelObject)
+        .Require("_openEffect", &RandomBox::_openEffect)
         .Add("_openEffectDuration", &RandomBox::_openEffectDuration);
 }
 

@@ -49,11 +49,15 @@ void AIController::LoadNameData() {
     _fileNames.clear();
     _fallbackNames = 0;
     std::vector<NameData> items;
-    if (const engine::TextAsset* file = ObjectUtility::Load<engine::TextAsset>(NAME_DATA_PATH)) {
+    // Names are not worth stopping the game for: without them the bots are numbered.
+    try {
+        const engine::TextAsset* file = ObjectUtility::Load<engine::TextAsset>(NAME_DATA_PATH);
         if (!ParseNameData(file->Text(), items)) {
             engine::ErrorReport::Error(std::string(NAME_DATA_PATH) +
                                        ": not a JSON array of {\"id\", \"name\"} records; the bots are numbered");
         }
+    } catch (const engine::ContentError& e) {
+        engine::ErrorReport::Error(std::string(e.what()) + "; the bots are numbered");
     }
     Shuffle(items);
     _nameDatas.clear();

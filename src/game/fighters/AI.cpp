@@ -10,7 +10,7 @@
 namespace Korvo_Project {
 
 void AI::DescribeFields(engine::Fields<AI>& fields) {
-    fields.Add("_stickMan", &AI::_stickMan).Add("_panel", &AI::_panel);
+    fields.Require("_stickMan", &AI::_stickMan).Require("_panel", &AI::_panel);
 }
 
 void AI::Init(const BellanceData& data, const std::string& name, engine::Vector3 spawnPoint, Callback onDead,

@@ -30,6 +30,7 @@ public:
     static void DescribeFields(engine::Fields<AI>& fields);
 
     Korvo_Project::StickMan* StickMan() const { return _stickMan; }
+    StickManPanel* Panel() const { return _panel; }
 
     // Starts the bot wandering at `spawnPoint`; an empty name is a lobby bot.
     void Init(const BellanceData& data, const std::string& name, engine::Vector3 spawnPoint, Callback onDead,

@@ -1,23 +1,23 @@
 #include "game/fighters/CollisionManager.h"
 
+#include "engine/physics/Collider.h"
 #include "game/fighters/StickMan.h"
 
 namespace Korvo_Project {
 namespace {
 
-using ColliderMap = std::unordered_map<const engine::Collider*, engine::Ref<StickMan>>;
+using ColliderTable = std::vector<engine::Ref<StickMan>>;
 
-// A key whose fighter is gone is stale: its collider's memory may have been
-// reused by the collider being registered now.
-void RegisterOnce(ColliderMap& map, const engine::Collider* collider, StickMan& stickMan) {
+void RegisterOnce(ColliderTable& table, const engine::Collider* collider, StickMan& stickMan) {
     if (!collider) return;
-    auto [entry, added] = map.try_emplace(collider, &stickMan);
-    if (!added && !entry->second) entry->second = &stickMan;
+    const std::uint32_t id = collider->ColliderId();
+    if (id >= table.size()) table.resize(id + 1);
+    if (!table[id]) table[id] = &stickMan;
 }
 
-StickMan* Find(const ColliderMap& map, const engine::Collider* collider) {
-    const auto entry = map.find(collider);
-    return entry == map.end() ? nullptr : entry->second.Get();
+StickMan* Find(const ColliderTable& table, const engine::Collider* collider) {
+    const std::uint32_t id = collider ? collider->ColliderId() : 0;
+    return id != 0 && id < table.size() ? table[id].Get() : nullptr;
 }
 
 }  // namespace

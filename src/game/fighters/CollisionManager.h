@@ -1,6 +1,7 @@
 #pragma once
 
-#include <unordered_map>
+#include <cstdint>
+#include <vector>
 
 #include "engine/core/Ref.h"
 
@@ -27,9 +28,11 @@ public:
 private:
     CollisionManager() = default;
 
-    // Values are weak: a fighter destroyed before the maps are cleared reads as none.
-    std::unordered_map<const engine::Collider*, engine::Ref<StickMan>> _stickManColliders;
-    std::unordered_map<const engine::Collider*, engine::Ref<StickMan>> _stickManEatColliders;
+    // By collider id, which the trigger world never gives twice: a contact
+    // finds its fighter with one index. Values are weak: a fighter destroyed
+    // before the tables are cleared reads as none.
+    std::vector<engine::Ref<StickMan>> _stickManColliders;
+    std::vector<engine::Ref<StickMan>> _stickManEatColliders;
 };
 
 }  // namespace Korvo_Project

@@ -13,7 +13,7 @@ constexpr const char* PLAYER_NAME = "player";
 }
 
 void Player::DescribeFields(engine::Fields<Player>& fields) {
-    fields.Add("_stickMan", &Player::_stickMan).Add("_panel", &Player::_panel);
+    fields.Require("_stickMan", &Player::_stickMan).Require("_panel", &Player::_panel);
 }
 
 void Player::Init(const BellanceData& data, Callback onLevelUp, Callback onDead, Callback onKilled,

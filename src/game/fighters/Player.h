@@ -27,6 +27,7 @@ public:
     static void DescribeFields(engine::Fields<Player>& fields);
 
     Korvo_Project::StickMan* StickMan() const { return _stickMan; }
+    StickManPanel* Panel() const { return _panel; }
     int KillCount() const { return _killCount; }
     void SetKillCount(int killCount) { _killCount = killCount; }
 

@@ -14,13 +14,13 @@
 namespace Korvo_Project {
 
 void StickMan::DescribeFields(engine::Fields<StickMan>& fields) {
-    fields.Add("_hair", &StickMan::_hair)
-        .Add("_body", &StickMan::_body)
-        .Add("_collider", &StickMan::_collider)
-        .Add("_eatCollider", &StickMan::_eatCollider)
-        .Add("_animator", &StickMan::_animator)
-        .Add("_weaponParent", &StickMan::_weaponParent)
-        .Add("_arrackArea", &StickMan::_arrackArea);
+    fields.Require("_hair", &StickMan::_hair)
+        .Require("_body", &StickMan::_body)
+        .Require("_collider", &StickMan::_collider)
+        .Require("_eatCollider", &StickMan::_eatCollider)
+        .Require("_animator", &StickMan::_animator)
+        .Require("_weaponParent", &StickMan::_weaponParent)
+        .Require("_arrackArea", &StickMan::_arrackArea);
 }
 
 void StickMan::RegisterAnimationEvents() {
@@ -156,12 +156,12 @@ void StickMan::SetLooby() {
 void StickMan::OnTriggerEnter(engine::Collider& other) {
     // The player's fighter never loses control.
     if (_ownerTF->GetGameObject().Layer() == ObjectLayer::Player()) return;
+    // A second wall contact neither restarts nor lengthens the loss of control.
+    if (_isLoseCtrl) return;
     if (other.GetGameObject().Layer() == ObjectLayer::Wall()) StartRoutine(Co_LoseCtrl());
 }
 
 engine::Routine StickMan::Co_LoseCtrl() {
-    // A second wall contact neither restarts nor lengthens the loss of control.
-    if (_isLoseCtrl) co_return;
     engine::Vector3 toCentre = -_ownerTF->Position();
     const float length = glm::length(toCentre);
     toCentre = length > 0.00001f ? toCentre / length : engine::Vector3(0.f);

@@ -5,6 +5,8 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
@@ -12,10 +14,32 @@
 namespace Korvo_Project {
 
 void StickManPanel::DescribeFields(engine::Fields<StickManPanel>& fields) {
-    fields.Add("SLD_HPBar", &StickManPanel::SLD_HPBar)
-        .Add("TMP_Name", &StickManPanel::TMP_Name)
-        .Add("TMP_Level", &StickManPanel::TMP_Level)
+    fields.Require("SLD_HPBar", &StickManPanel::SLD_HPBar)
+        .Require("TMP_Name", &StickManPanel::TMP_Name)
+        .Require("TMP_Level", &StickManPanel::TMP_Level)
         .Add("SLD_HPTrail", &StickManPanel::SLD_HPTrail);
+}
+
+void StickManPanel::Awake() {
+    _canvas = GetGameObject().GetComponent<engine::Canvas>();
+    _group = GetGameObject().GetComponent<engine::UiGroup>();
+}
+
+bool StickManPanel::IsPlaced() const { return _canvas && _canvas->IsPlaced(); }
+
+const engine::UiRect& StickManPanel::ScreenBounds() const {
+    static const engine::UiRect nowhere;
+    return _canvas ? _canvas->ScreenBounds() : nowhere;
+}
+
+float StickManPanel::CrowdAlpha() const { return _group ? _group->Alpha() : 1.f; }
+
+void StickManPanel::SetCrowdAlpha(float alpha) {
+    if (_group) _group->SetAlpha(alpha);
+}
+
+void StickManPanel::SetOnTop(bool onTop) {
+    if (_canvas) _canvas->SetSortOrder(onTop ? 1 : 0);
 }
 
 void StickManPanel::Init(int lifeCount, int level, const std::string& name) {

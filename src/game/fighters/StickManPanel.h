@@ -7,7 +7,10 @@
 #include "engine/tween/Tween.h"
 
 namespace engine {
+class Canvas;
 class Slider;
+class UiGroup;
+struct UiRect;
 class TextLabel;
 template <class T>
 class Fields;
@@ -29,6 +32,16 @@ public:
     void CutHPBar(float damage);
     void SetLevelText(int level, bool isBounce);
 
+    // For the crowd of panels (StickManPanelCrowd): where it was last drawn,
+    // its fade, and whether it is drawn over every other panel.
+    bool IsPlaced() const;
+    const engine::UiRect& ScreenBounds() const;
+    float CrowdAlpha() const;
+    void SetCrowdAlpha(float alpha);
+    void SetOnTop(bool onTop);
+
+    void Awake() override;
+
 private:
     static constexpr float BOUNCE_SCALE = 1.2f;
     static constexpr float BOUNCE_HALF_SECONDS = 0.07f;
@@ -48,6 +61,8 @@ private:
     // Optional: the bar's trail, drawn behind its fill.
     engine::Slider* SLD_HPTrail = nullptr;
     engine::RoutineHandle _trailCo;
+    engine::Canvas* _canvas = nullptr;
+    engine::UiGroup* _group = nullptr;
 };
 
 }  // namespace Korvo_Project

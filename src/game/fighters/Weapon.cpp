@@ -12,8 +12,8 @@
 namespace Korvo_Project {
 
 void Weapon::DescribeFields(engine::Fields<Weapon>& fields) {
-    fields.Add("_renderer", &Weapon::_renderer)
-        .Add("_collider", &Weapon::_collider)
+    fields.Require("_renderer", &Weapon::_renderer)
+        .Require("_collider", &Weapon::_collider)
         .Add("_addedAttackSpeed", &Weapon::_addedAttackSpeed)
         .Add("_dropWeight", &Weapon::_dropWeight);
 }

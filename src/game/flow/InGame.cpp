@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "game/arena/BellanceData.h"
 #include "game/arena/EffectController.h"
@@ -65,7 +66,7 @@ void InGame::BuildArena(const BellanceData& data) {
     _meatController = std::make_unique<MeatController>();
     _meatController->Init(data, _ownerMono, [this] { return _field->GetRandomSpawnPoint_2(); });
     _effectController = std::make_unique<EffectController>();
-    _effectController->Init(_ownerMono);
+    _effectController->Init(_ownerMono, data.AISpawnSize + 1);
     _itemController = std::make_unique<ItemController>();
     _itemController->Init(data, _ownerMono, [this] { return _field->GetRandomSpawnPoint_2(); });
 }
@@ -90,7 +91,15 @@ void InGame::Update() {
     engine::Transform& player = _player->GetTransform();
     player.SetPosition(_field->ClampInside(player.Position()));
     _camera->OnUpdate(_player->GetTransform());
+    UpdatePanelCrowd();
     if (engine::Input::GetKeyDown(engine::KeyCode::T)) _itemController->DropTank(*_player);
+}
+
+void InGame::UpdatePanelCrowd() {
+    _crowd.clear();
+    for (AI* ai : _aiController->AIPool()) _crowd.push_back({ai->Panel(), ai->GetTransform().Position()});
+    _panelCrowd.Update(*_player->Panel(), _player->GetTransform().Position(), _crowd,
+                       _camera->GetCamera()->OrthographicSize(), engine::Time::DeltaTime());
 }
 
 void InGame::StartCountDown(float gameTime) {

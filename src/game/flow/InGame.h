@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/time/Routine.h"
+#include "game/fighters/StickManPanelCrowd.h"
 #include "game/flow/GameState.h"
 
 namespace Korvo_Project {
@@ -36,6 +37,7 @@ public:
     void Update() override;
 
 private:
+    void UpdatePanelCrowd();
     void BuildArena(const BellanceData& data);
     void BuildFighters(const BellanceData& data);
     void StartCountDown(float gameTime);
@@ -69,6 +71,8 @@ private:
     std::unique_ptr<ItemController> _itemController;
     float _leftTime = 0.f;
     std::vector<StickMan*> _stickMans;
+    StickManPanelCrowd _panelCrowd;
+    std::vector<StickManPanelCrowd::Member> _crowd;  // kept to spare a list a frame
     engine::RoutineHandle _countDownCo;
     engine::RoutineHandle _sortRankCo;
     std::function<void()> _changeState;

@@ -20,8 +20,8 @@ class ObjectPool {
 public:
     static constexpr int GROWTH_STEP = 10;
 
-    // Throws (through ObjectUtility::Instantiate) when nothing of kind T is
-    // stored at path and capacity is above 0.
+    // Throws (through ObjectUtility::Load) a ContentError when nothing of
+    // kind T is stored at path.
     ObjectPool(int capacity, std::string path, engine::Transform* parent)
         : _originItem(ObjectUtility::Load<T>(path)), _parent(parent) {
         _pool.reserve(static_cast<std::size_t>(capacity > 0 ? capacity : 0));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "engine/assets/AssetStore.h"
@@ -9,11 +10,16 @@ namespace Korvo_Project {
 // The game's one road to loading assets by resource path and cloning templates.
 class ObjectUtility {
 public:
-    // The asset of kind T at path, or null (with an error naming the file)
-    // when nothing of that kind is stored there.
+    // The asset of kind T at path. When nothing of that kind is stored there
+    // it throws a ContentError naming the resource path, the file and what is
+    // wrong: the calling operation stops, and so does the game.
     template <class T>
     static T* Load(std::string_view path) {
-        return engine::AssetStore::Load<T>(path);
+        try {
+            return &engine::AssetStore::LoadOrThrow<T>(path);
+        } catch (const std::exception& e) {
+            throw engine::ContentError("could not load \"" + std::string(path) + "\": " + e.what());
+        }
     }
 
     // A clone of origin's template under parent (or at the root), placed at

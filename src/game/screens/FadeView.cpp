@@ -6,7 +6,9 @@
 
 namespace Korvo_Project {
 
-void FadeView::DescribeFields(engine::Fields<FadeView>& fields) { fields.Add("IMG_Fade", &FadeView::IMG_Fade); }
+void FadeView::DescribeFields(engine::Fields<FadeView>& fields) {
+    fields.Require("IMG_Fade", &FadeView::IMG_Fade);
+}
 
 void FadeView::Init() {
     engine::DontDestroyOnLoad(&GetGameObject());

@@ -9,9 +9,9 @@
 namespace Korvo_Project {
 
 void InGameRankCard::DescribeFields(engine::Fields<InGameRankCard>& fields) {
-    fields.Add("IMG_Frame", &InGameRankCard::IMG_Frame)
-        .Add("TMP_RankName", &InGameRankCard::TMP_RankName)
-        .Add("TMP_Level", &InGameRankCard::TMP_Level);
+    fields.Require("IMG_Frame", &InGameRankCard::IMG_Frame)
+        .Require("TMP_RankName", &InGameRankCard::TMP_RankName)
+        .Require("TMP_Level", &InGameRankCard::TMP_Level);
 }
 
 const char* InGameRankCard::RankSuffix(int rank) {

@@ -18,12 +18,12 @@ namespace Korvo_Project {
 void InGameView::DescribeFields(engine::Fields<InGameView>& fields) {
     fields.Add("_playerCardColor", &InGameView::_playerCardColor)
         .Add("_aiCardColor", &InGameView::_aiCardColor)
-        .Add("_canvasGroup", &InGameView::_canvasGroup)
-        .Add("_joystick", &InGameView::_joystick)
-        .Add("TMP_LeftTime", &InGameView::TMP_LeftTime)
-        .Add("TMP_Kill", &InGameView::TMP_Kill)
-        .Add("_rankCards", &InGameView::_rankCards)
-        .Add("_playerRankCard", &InGameView::_playerRankCard);
+        .Require("_canvasGroup", &InGameView::_canvasGroup)
+        .Require("_joystick", &InGameView::_joystick)
+        .Require("TMP_LeftTime", &InGameView::TMP_LeftTime)
+        .Require("TMP_Kill", &InGameView::TMP_Kill)
+        .Require("_rankCards", &InGameView::_rankCards)
+        .Require("_playerRankCard", &InGameView::_playerRankCard);
 }
 
 engine::Vector2 InGameView::StickDir() const { return _joystick->Direction(); }

@@ -13,15 +13,10 @@
 namespace Korvo_Project {
 
 void LoadingView::DescribeFields(engine::Fields<LoadingView>& fields) {
-    fields.Add("BTN_Start", &LoadingView::BTN_Start);
+    fields.Require("BTN_Start", &LoadingView::BTN_Start);
 }
 
-void LoadingView::BuildScene() {
-    // A missing template has been reported by the store; the scene stays empty.
-    if (LoadingView* origin = ObjectUtility::Load<LoadingView>("UI/LoadingView")) {
-        ObjectUtility::Instantiate(origin, nullptr);
-    }
-}
+void LoadingView::BuildScene() { ObjectUtility::LoadAndInstantiate<LoadingView>("UI/LoadingView", nullptr); }
 
 void LoadingView::Awake() { engine::Time::SetTargetFrameRate(TARGET_FRAME_RATE); }
 

@@ -14,11 +14,11 @@
 namespace Korvo_Project {
 
 void LobbyView::DescribeFields(engine::Fields<LobbyView>& fields) {
-    fields.Add("_title", &LobbyView::_title)
-        .Add("BTN_TapToStart", &LobbyView::BTN_TapToStart)
-        .Add("TMP_BestScore", &LobbyView::TMP_BestScore)
-        .Add("GO_SaveProblem", &LobbyView::GO_SaveProblem)
-        .Add("TMP_SaveProblem", &LobbyView::TMP_SaveProblem);
+    fields.Require("_title", &LobbyView::_title)
+        .Require("BTN_TapToStart", &LobbyView::BTN_TapToStart)
+        .Require("TMP_BestScore", &LobbyView::TMP_BestScore)
+        .Require("GO_SaveProblem", &LobbyView::GO_SaveProblem)
+        .Require("TMP_SaveProblem", &LobbyView::TMP_SaveProblem);
 }
 
 void LobbyView::Init(std::function<void()> onTapToStart) {

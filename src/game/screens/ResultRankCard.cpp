@@ -10,12 +10,12 @@
 namespace Korvo_Project {
 
 void ResultRankCard::DescribeFields(engine::Fields<ResultRankCard>& fields) {
-    fields.Add("IMG_BG", &ResultRankCard::IMG_BG)
-        .Add("IMG_Medal", &ResultRankCard::IMG_Medal)
-        .Add("IMG_RrankBG", &ResultRankCard::IMG_RrankBG)
-        .Add("TMP_Rank", &ResultRankCard::TMP_Rank)
-        .Add("TMP_Name", &ResultRankCard::TMP_Name)
-        .Add("TMP_Score", &ResultRankCard::TMP_Score)
+    fields.Require("IMG_BG", &ResultRankCard::IMG_BG)
+        .Require("IMG_Medal", &ResultRankCard::IMG_Medal)
+        .Require("IMG_RrankBG", &ResultRankCard::IMG_RrankBG)
+        .Require("TMP_Rank", &ResultRankCard::TMP_Rank)
+        .Require("TMP_Name", &ResultRankCard::TMP_Name)
+        .Require("TMP_Score", &ResultRankCard::TMP_Score)
         .Add("GO_PlayerArrows", &ResultRankCard::GO_PlayerArrows);
 }
 

@@ -21,18 +21,18 @@
 namespace Korvo_Project {
 
 void ResultRankView::DescribeFields(engine::Fields<ResultRankView>& fields) {
-    fields.Add("_halo", &ResultRankView::_halo)
-        .Add("_cardParent", &ResultRankView::_cardParent)
-        .Add("_canvasGroup", &ResultRankView::_canvasGroup)
-        .Add("TMP_TapToConinue", &ResultRankView::TMP_TapToConinue)
+    fields.Require("_halo", &ResultRankView::_halo)
+        .Require("_cardParent", &ResultRankView::_cardParent)
+        .Require("_canvasGroup", &ResultRankView::_canvasGroup)
+        .Require("TMP_TapToConinue", &ResultRankView::TMP_TapToConinue)
         .Add("_goodMan", &ResultRankView::_goodMan)
         .Add("_badMan", &ResultRankView::_badMan)
-        .Add("IMG_Man", &ResultRankView::IMG_Man)
-        .Add("TMP_Killed", &ResultRankView::TMP_Killed)
+        .Require("IMG_Man", &ResultRankView::IMG_Man)
+        .Require("TMP_Killed", &ResultRankView::TMP_Killed)
         .Add("_playerCardBG", &ResultRankView::_playerCardBG)
         .Add("_aiCardBG", &ResultRankView::_aiCardBG)
         .Add("_medals", &ResultRankView::_medals)
-        .Add("_cards", &ResultRankView::_cards);
+        .Require("_cards", &ResultRankView::_cards);
 }
 
 const engine::Sprite* ResultRankView::MedalFor(std::size_t position) const {

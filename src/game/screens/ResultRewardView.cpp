@@ -11,9 +11,9 @@
 namespace Korvo_Project {
 
 void ResultRewardView::DescribeFields(engine::Fields<ResultRewardView>& fields) {
-    fields.Add("_canvasGroup", &ResultRewardView::_canvasGroup)
-        .Add("TMP_TapToConinue", &ResultRewardView::TMP_TapToConinue)
-        .Add("RTF_Title", &ResultRewardView::RTF_Title);
+    fields.Require("_canvasGroup", &ResultRewardView::_canvasGroup)
+        .Require("TMP_TapToConinue", &ResultRewardView::TMP_TapToConinue)
+        .Require("RTF_Title", &ResultRewardView::RTF_Title);
 }
 
 void ResultRewardView::Show(std::function<void()> doneCallback) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -56,13 +58,35 @@ public:
     std::vector<std::string> names;
 };
 
+// A component that cannot work without its references.
+class TestNeeds : public engine::Component {
+public:
+    static void DescribeFields(engine::Fields<TestNeeds>& f) {
+        f.Require("target", &TestNeeds::target)
+            .Require("mover", &TestNeeds::mover)
+            .Require("parts", &TestNeeds::parts);
+    }
+    engine::Transform* target = nullptr;
+    TestMover* mover = nullptr;
+    std::vector<engine::Transform*> parts;
+};
+
 class TemplateTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::TypeRegistry::RegisterComponent<TestMover>("TestMover");
         engine::TypeRegistry::RegisterDataAsset<TestRecord>("TestRecord");
+        engine::TypeRegistry::RegisterComponent<TestNeeds>("TestNeeds");
         UseContent(Fixture("assets"));
+    }
+
+    // A content folder of one template, "Test/Written", holding `text`.
+    void UseTemplateText(const std::string& text) {
+        const std::filesystem::path root = TempDir() / "content";
+        std::filesystem::create_directories(root / "Test");
+        std::ofstream(root / "Test" / "Written.json") << text;
+        UseContent(root);
     }
 
     std::string LoadError(const char* path) {
@@ -155,6 +179,52 @@ TEST_F(TemplateTest, LoadingErrorsNameTheFileTheFieldAndWhatWasExpected) {
     }
 }
 
+TEST_F(TemplateTest, AComponentsRequiredReferencesMustFindWhatTheyName) {
+    const std::string mover = R"({"name": "M", "components": [{"type": "TestMover"}]})";
+    const std::string plain = R"({"name": "P"})";
+    const auto needs = [&](const std::string& fields) {
+        return R"({"name": "Root", "children": [)" + mover + "," + plain +
+               R"(], "components": [{"type": "TestNeeds")" + fields + "}]}";
+    };
+    struct Case {
+        std::string fields;
+        std::vector<std::string> mentions;
+    };
+    const std::vector<Case> cases = {
+        {R"(, "mover": "M", "parts": ["P"])", {"Root/TestNeeds.target", "is missing", "TestNeeds needs it"}},
+        {R"(, "target": null, "mover": "M", "parts": ["P"])", {"Root/TestNeeds.target", "names nothing"}},
+        {R"(, "target": "P", "mover": "P", "parts": ["P"])", {"Root/TestNeeds.mover", "lacks the component"}},
+
+        {R"(, "target": "P", "mover": "M", "parts": [])", {"Root/TestNeeds.parts", "names nothing"}},
+        {R"(, "target": "P", "mover": "M", "parts": ["P", null])", {"Root/TestNeeds.parts", "names nothing"}},
+    };
+    for (const Case& c : cases) {
+        UseTemplateText(needs(c.fields));
+        const std::string error = LoadError("Test/Written");
+        for (const std::string& mention : c.mentions) {
+            EXPECT_NE(error.find(mention), std::string::npos) << c.fields << ": " << error;
+        }
+    }
+    UseTemplateText(needs(R"(, "target": "", "mover": "M", "parts": ["P", "M"])"));
+    const TestNeeds* loaded = engine::AssetStore::Load<TestNeeds>("Test/Written");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->target, &loaded->GetTransform());  // "" is the root itself
+    EXPECT_EQ(loaded->parts.size(), 2u);
+}
+
+TEST_F(TemplateTest, HostileNestingIsRefusedAndBadValuesAreQuotedInShort) {
+    UseTemplateText(std::string(100000, '[') + std::string(100000, ']'));
+    EXPECT_NE(LoadError("Test/Written").find("content/Test/Written.json: nested deeper than 64 levels"),
+              std::string::npos);
+    std::string wide = R"({"components": [{"type": "TestMover", "speed": [)";
+    for (int i = 0; i < 100000; ++i) wide += "[1, 2], ";
+    UseTemplateText(wide + "0]}]}");
+    const std::string error = LoadError("Test/Written");
+    EXPECT_NE(error.find("TestMover.speed': expected a number, got [[1,2],[1,2],"), std::string::npos)
+        << error;
+    EXPECT_LT(error.size(), 200u);
+}
+
 TEST_F(TemplateTest, CloningNothingThrowsSoTheCallerStops) {
     EXPECT_THROW(engine::AssetStore::Instantiate(static_cast<TestMover*>(nullptr), nullptr),
                  engine::NullArgumentError);
@@ -191,7 +261,6 @@ TEST(ContentRootTest, ResourcePathsNeverLeaveTheContentFolder) {
         EXPECT_TRUE(engine::ContentRoot::IsValidResourcePath(good)) << good;
     }
 }
-
 
 TEST_F(TemplateTest, AnEmbeddedTemplatesRootIsNamedByTheEmbeddingObjectsPath) {
     TestMover* rack = engine::AssetStore::Instantiate(engine::AssetStore::Load<TestMover>("Test/Rack"), nullptr);

@@ -52,6 +52,62 @@ TEST_F(TransformTest, SetParentKeepsTheWorldPlacementOrTheLocalValues) {
     ExpectNear(local.Position(), {7, 0, 0});
 }
 
+// World positions set under a parent go through the parent's kept inverse:
+// it must follow the parent, a grandparent and a change of parent.
+TEST_F(TransformTest, WorldPositionsSetUnderAParentFollowItsMovesAndReparenting) {
+    engine::Transform& grand = engine::GameObject::Create("grand")->GetTransform();
+    engine::Transform& parent = engine::GameObject::Create("parent", &grand)->GetTransform();
+    engine::Transform& other = engine::GameObject::Create("other")->GetTransform();
+    engine::Transform& child = engine::GameObject::Create("child", &parent)->GetTransform();
+    parent.SetLocalPosition({1, 0, 0});
+    parent.SetLocalRotation(Rotation::Euler(0, 90, 0));
+    other.SetLocalPosition({0, 0, -4});
+    other.SetLocalScale({2, 2, 2});
+
+    child.SetPosition({3, 0, 3});
+    ExpectNear(child.Position(), {3, 0, 3});
+    parent.SetLocalPosition({-2, 1, 0});
+    child.SetPosition({3, 0, 3});
+    ExpectNear(child.Position(), {3, 0, 3});
+    grand.SetLocalRotation(Rotation::Euler(0, -45, 0));
+    child.SetPosition({0, 2, 5});
+    ExpectNear(child.Position(), {0, 2, 5});
+
+    child.SetParent(&other, true);
+    ExpectNear(child.Position(), {0, 2, 5});
+    child.SetPosition({1, 1, 1});
+    ExpectNear(child.Position(), {1, 1, 1});
+    ExpectNear(child.LocalPosition(), {0.5f, 0.5f, 2.5f});
+}
+
+// Changes stamp only the transform they happen to; readers look up the chain.
+TEST_F(TransformTest, AWorldValueFollowsAnyAncestorAndAReparentingUnderOlderParents) {
+    engine::Transform& grand = engine::GameObject::Create("grand")->GetTransform();
+    engine::Transform& parent = engine::GameObject::Create("parent", &grand)->GetTransform();
+    engine::Transform& still = engine::GameObject::Create("still")->GetTransform();
+    engine::Transform& child = engine::GameObject::Create("child", &parent)->GetTransform();
+    engine::Transform& leaf = engine::GameObject::Create("leaf", &child)->GetTransform();
+    still.SetLocalPosition({0, 10, 0});  // changed before everything read below
+    leaf.SetLocalPosition({0, 0, 1});
+    ExpectNear(leaf.Position(), {0, 0, 1});
+    const std::uint64_t version = leaf.WorldVersion();
+    EXPECT_EQ(leaf.WorldVersion(), version) << "nothing moved";
+    still.SetLocalPosition({0, 11, 0});
+    EXPECT_EQ(leaf.WorldVersion(), version) << "an unrelated object moved";
+
+    grand.SetLocalPosition({5, 0, 0});
+    EXPECT_NE(leaf.WorldVersion(), version);
+    ExpectNear(leaf.Position(), {5, 0, 1});
+    ExpectNear(child.Position(), {5, 0, 0});
+
+    // Mid-frame, under a parent that has not changed since long before.
+    child.SetParent(&still, false);
+    ExpectNear(leaf.Position(), {0, 11, 1});
+    grand.SetLocalPosition({-5, 0, 0});
+    ExpectNear(leaf.Position(), {0, 11, 1});
+    ExpectNear(parent.Position(), {-5, 0, 0});
+}
+
 TEST_F(TransformTest, ChildPathsFindNestedObjects) {
     engine::Transform& root = engine::GameObject::Create("root")->GetTransform();
     engine::Transform& body = engine::GameObject::Create("Body", &root)->GetTransform();

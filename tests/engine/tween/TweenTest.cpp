@@ -340,4 +340,68 @@ TEST_F(TweenTest, ThrowingCallbacksAndSettersAreReported) {
     EXPECT_NE(engine::ErrorReport::LastError().find("tween: no"), std::string::npos);
 }
 
+// Paused tweens leave the stage's array and come back in their place: the
+// stage keeps the order the tweens were made in, whatever paused or resumed.
+TEST_F(TweenTest, TweensAdvanceInTheOrderMadeThroughPausesResumesAndRestarts) {
+    std::vector<int> order;
+    std::vector<Tween> tweens;
+    std::vector<Holder*> holders;
+    for (int i = 0; i < 6; ++i) {
+        Holder* h = &engine::GameObject::Create("Holder")->AddComponent<Holder>();
+        holders.push_back(h);
+        tweens.push_back(Tweens::Float(
+            *h, [h] { return h->value; },
+            [h, i, &order](float v) {
+                h->value = v;
+                order.push_back(i);
+            },
+            1.f, 10.f));
+    }
+    tweens[4].SetAutoKill(false);
+    Step(0.1f);
+    tweens[1].Pause();
+    tweens[3].Pause();
+    tweens[4].Kill();
+    tweens[4] = Tweens::Float(
+        *holders[4], [] { return 0.f; }, [&order](float) { order.push_back(40); }, 1.f, 10.f);
+    Step(0.1f);
+    tweens[3].Play();
+    tweens[1].Restart();
+    order.clear();
+    Step(0.1f);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 5, 40}));
+    EXPECT_FLOAT_EQ(holders[1]->value, 0.01f);  // restarted from its start value
+    EXPECT_FLOAT_EQ(holders[3]->value, 0.02f);  // held for one frame of three
+}
+
+// Tween code runs while the records move under it: a callback that makes many
+// tweens, one that kills its own tween, a setter that kills its own tween.
+TEST_F(TweenTest, CallbacksThatMakeTweensOrKillTheirOwnStayCorrect) {
+    std::vector<Tween> made;
+    int completions = 0;
+    const std::string label = "a capture that outlives a move of the tween records";
+    std::string seen;
+    Tween self;
+    self = FloatTween(1.f, 0.1f).OnStart([&, label] {
+        for (int i = 0; i < 500; ++i) made.push_back(Tweens::Scale(*transform, 2.f, 1.f));
+        seen = label;
+        self.Kill();
+    });
+    self.OnComplete([&] { ++completions; });
+    Tween killedBySetter;
+    killedBySetter = Tweens::Float(
+        *holder, [] { return 0.f; }, [&](float) { killedBySetter.Kill(); }, 1.f, 0.f);
+    killedBySetter.OnComplete([&] { ++completions; });
+    Step(0.05f);
+    EXPECT_EQ(seen, label);
+    EXPECT_FALSE(self.IsActive());
+    EXPECT_FALSE(killedBySetter.IsActive());
+    EXPECT_EQ(made.size(), 500u);
+    EXPECT_TRUE(made.back().IsPlaying());
+    RunFor(1.f);
+    EXPECT_EQ(completions, 0) << "a killed tween never completes";
+    EXPECT_FLOAT_EQ(Scale(), 2.f);
+    EXPECT_EQ(engine::TweenSystem::Get().ActiveCount(), 0u);
+}
+
 }  // namespace

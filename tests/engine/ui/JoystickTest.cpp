@@ -97,3 +97,69 @@ TEST_F(JoystickTest, SwitchingTheStickOffLetsGo) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fade overlay above the stick: a full-screen raycast image on a higher canvas.
+class JoystickUnderAFadeTest : public JoystickTest {
+protected:
+    void SetUp() override {
+        JoystickTest::SetUp();
+        fade = &AddImage(Stretch("Overlay", MakeCanvas(100, "Fade")), engine::Color::Black());
+    }
+    engine::Image* fade = nullptr;
+};
+
+TEST_F(JoystickUnderAFadeTest, AFingerHeldAsTheFadeEndsSteersFromWhereItWentDown) {
+    Pointer(PointerEvent::Phase::Down, Px({300.f, 500.f}));
+    Pointer(PointerEvent::Phase::Move, Px({300.f, 580.f}));
+    EXPECT_FALSE(joystick->IsHeld()) << "the fade swallows it";
+
+    fade->SetRaycastTarget(false);  // the fade is over
+    Step();
+    ASSERT_TRUE(joystick->IsHeld());
+    EXPECT_NEAR(joystick->Direction().x, 0.f, 1e-4f);
+    EXPECT_NEAR(joystick->Direction().y, 0.8f, 1e-4f) << "the swipe made under the fade counts";
+    Layout();
+    EXPECT_NEAR(CentreOf(*ring).y, Px({0.f, 500.f}).y, 1e-3f);
+    Pointer(PointerEvent::Phase::Move, Px({400.f, 500.f}));
+    EXPECT_NEAR(joystick->Direction().x, 1.f, 1e-4f);
+    Pointer(PointerEvent::Phase::Up, Px({400.f, 500.f}));
+    EXPECT_FALSE(joystick->IsHeld());
+}
+
+TEST_F(JoystickUnderAFadeTest, TapsUnderAFadeStaySwallowedAndAFingerLiftedInItLeavesNothing) {
+    int clicks = 0;
+    MakeButton("Start", *canvas, {540.f, 300.f}, {300.f, 200.f}, clicks);
+    Pointer(PointerEvent::Phase::Down, Px({540.f, 300.f}));
+    Pointer(PointerEvent::Phase::Down, Px({300.f, 1200.f}), 1);
+    Pointer(PointerEvent::Phase::Up, Px({300.f, 1200.f}), 1);
+    fade->SetRaycastTarget(false);
+    Step();
+    EXPECT_FALSE(joystick->IsHeld()) << "neither the finger on the button nor the lifted one starts the stick";
+    Pointer(PointerEvent::Phase::Up, Px({540.f, 300.f}));
+    EXPECT_EQ(clicks, 0) << "a press the fade swallowed never clicks";
+    Tap(Px({540.f, 300.f}));
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JoystickTest, WithoutAFingerTheKeysSteerThroughTheStickAndAFingerTakesOver) {
+    engine::Input::QueueKeyDown(engine::KeyCode::Left);
+    Step();
+    EXPECT_EQ(joystick->Direction(), Vector2(-1.f, 0.f));
+    Pointer(PointerEvent::Phase::Down, Px({300.f, 500.f}));
+    Pointer(PointerEvent::Phase::Move, Px({300.f, 600.f}));
+    EXPECT_NEAR(joystick->Direction().y, 1.f, 1e-5f) << "the finger steers while it holds the stick";
+    EXPECT_NEAR(joystick->Direction().x, 0.f, 1e-5f);
+    Pointer(PointerEvent::Phase::Up, Px({300.f, 600.f}));
+    EXPECT_EQ(joystick->Direction(), Vector2(-1.f, 0.f));
+    engine::Input::QueueKeyUp(engine::KeyCode::Left);
+    Step();
+    EXPECT_EQ(joystick->Direction(), Vector2(0.f));
+}
+
+}  // namespace

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
@@ -15,7 +18,9 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
+#include "game/GameContent.h"
 #include "game/arena/BellanceData.h"
+#include "game/bots/AIController.h"
 #include "game/demo/FrontButton.h"
 #include "game/fighters/AI.h"
 #include "game/fighters/Player.h"
@@ -310,6 +315,27 @@ TEST_F(MatchFlowTest, ADamagedSaveIsKeptAsideTheGamePlaysAndTheNewScoreIsSaved) 
         engine::Destroy(flow);
         Step();
     }
+}
+
+TEST_F(MatchFlowTest, TheStartUpCheckReadsEveryFileTheLobbyAndBothEndingsOfAMatchNeed) {
+    engine::AssetStore::Clear();
+    GameContent::Check();
+    const std::vector<std::string> checked = engine::AssetStore::LoadedPaths();
+    Data().PlayTimeSec = 2.f;
+    EnterMatch();
+    engine::Input::QueueKeyDown(engine::KeyCode::T);  // the tank dropped by hand
+    Step();
+    Kill(PlayerFighter());
+    TapThrough();  // the reward screen back to the lobby
+    TapThrough();
+    RunFor(2.05f);
+    TapThrough();  // the ranking screen back to the lobby
+    ASSERT_EQ(Count("match_start"), 2);
+    ASSERT_EQ(Last("state")["name"], "Lobby");
+    std::vector<std::string> unchecked;
+    std::ranges::set_difference(engine::AssetStore::LoadedPaths(), checked, std::back_inserter(unchecked));
+    // Without the name file the bots are numbered; it is no reason to stop.
+    EXPECT_EQ(unchecked, std::vector<std::string>{AIController::NAME_DATA_PATH});
 }
 
 TEST_F(MatchFlowTest, ASecondMatchStartsFromNothing) {

@@ -80,12 +80,11 @@ TEST_F(ObjectPoolTest, ReleaseReturnsAndDestroysEveryItemEvenThoseHandedOut) {
     EXPECT_EQ(parent->GetTransform().ChildCount(), 0u);
 }
 
-TEST_F(ObjectPoolTest, AMissingTemplateStopsTheConstructorOrTheFirstGet) {
-    engine::ErrorReport::SetQuiet(true);
-    EXPECT_THROW(Korvo_Project::ObjectPool<PoolProbe>(1, "Test/Nothing", &parent->GetTransform()),
-                 engine::NullArgumentError);
-    Korvo_Project::ObjectPool<PoolProbe> lazy(0, "Test/Nothing", &parent->GetTransform());
-    EXPECT_THROW(lazy.Get(), engine::NullArgumentError);
+TEST_F(ObjectPoolTest, AMissingTemplateStopsTheConstructorWhateverTheCapacity) {
+    for (const int capacity : {1, 0}) {
+        EXPECT_THROW(Korvo_Project::ObjectPool<PoolProbe>(capacity, "Test/Nothing", &parent->GetTransform()),
+                     engine::ContentError);
+    }
 }
 
 }  // namespace

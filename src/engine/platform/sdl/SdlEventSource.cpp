@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/sdl/SdlGameControllers.h"
 
 namespace engine {
 namespace {
@@ -18,6 +21,14 @@ KeyCode ToKeyCode(SDL_Keycode key) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return KeyCode::Return;
         case SDLK_F12: return KeyCode::F12;
+        case SDLK_w: return KeyCode::W;
+        case SDLK_a: return KeyCode::A;
+        case SDLK_s: return KeyCode::S;
+        case SDLK_d: return KeyCode::D;
+        case SDLK_UP: return KeyCode::Up;
+        case SDLK_DOWN: return KeyCode::Down;
+        case SDLK_LEFT: return KeyCode::Left;
+        case SDLK_RIGHT: return KeyCode::Right;
         default: return KeyCode::None;
     }
 }
@@ -28,6 +39,9 @@ PointerEvent ToPointer(const SDL_TouchFingerEvent& finger, PointerEvent::Phase p
                            (1.f - finger.y) * static_cast<float>(Screen::Height()));
     return {phase, static_cast<int>(finger.fingerId), position};
 }
+
+// SDL's axes run -32768..32767 with y down.
+float AxisValue(Sint16 value) { return std::max(static_cast<float>(value) / 32767.f, -1.f); }
 
 }  // namespace
 
@@ -55,6 +69,13 @@ void SdlEventSource::Poll() {
             case SDL_FINGERDOWN: Input::QueuePointer(ToPointer(event.tfinger, PointerEvent::Phase::Down)); break;
             case SDL_FINGERMOTION: Input::QueuePointer(ToPointer(event.tfinger, PointerEvent::Phase::Move)); break;
             case SDL_FINGERUP: Input::QueuePointer(ToPointer(event.tfinger, PointerEvent::Phase::Up)); break;
+            case SDL_CONTROLLERDEVICEADDED: SdlGameControllers::Added(event.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                SdlGameControllers::Removed(event.cdevice.which);
+                _stick = Vector2(0.f);
+                Input::QueueStick(_stick);
+                break;
+            case SDL_CONTROLLERAXISMOTION: OnStickAxis(event.caxis); break;
             case SDL_QUIT:
             case SDL_APP_TERMINATING:
                 if (_listener) _listener->OnQuitRequested();
@@ -74,6 +95,21 @@ void SdlEventSource::Poll() {
             default: break;
         }
     }
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void SdlEventSource::OnStickAxis(const SDL_ControllerAxisEvent& axis) {
+    if (axis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+        _stick.x = AxisValue(axis.value);
+    } else if (axis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        _stick.y = -AxisValue(axis.value);
+    } else {
+        return;
+    }
+    Input::QueueStick(_stick);
 }
 
 }  // namespace engine

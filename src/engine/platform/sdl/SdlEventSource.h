@@ -1,5 +1,8 @@
 #pragma once
 
+#include <SDL.h>
+
+#include "engine/core/Math.h"
 #include "engine/platform/EventSource.h"
 
 namespace engine {
@@ -7,6 +10,8 @@ namespace engine {
 // Drains SDL's event queue: the keys the game knows, and fingers as pointer
 // events. The left mouse button arrives as a finger too (PreferFingerEvents),
 // so one road serves mouse and touch alike and mouse events are ignored.
+// Game controllers are opened as they are plugged in and closed as they go;
+// their left stick steers.
 class SdlEventSource final : public EventSource {
 public:
     explicit SdlEventSource(WindowListener* listener = nullptr) : _listener(listener) {}
@@ -17,7 +22,10 @@ public:
     void Poll() override;
 
 private:
+    void OnStickAxis(const SDL_ControllerAxisEvent& axis);
+
     WindowListener* _listener;
+    Vector2 _stick{0.f};
 };
 
 }  // namespace engine

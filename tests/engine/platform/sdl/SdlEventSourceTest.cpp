@@ -92,7 +92,7 @@ TEST_F(SdlEventSourceTest, FingersBecomePointerEventsInPixelsFromTheBottomLeft) 
 TEST_F(SdlEventSourceTest, TheGamesKeysGoToInputAndWindowEventsToTheListener) {
     PushKey(SDL_KEYDOWN, SDLK_t);
     PushKey(SDL_KEYDOWN, SDLK_RETURN);
-    PushKey(SDL_KEYDOWN, SDLK_a);  // not a key the game reads
+    PushKey(SDL_KEYDOWN, SDLK_z);  // not a key the game reads
     PushKey(SDL_KEYDOWN, SDLK_AC_BACK);
     _source.Poll();
     engine::Input::BeginFrame();
@@ -117,6 +117,38 @@ TEST_F(SdlEventSourceTest, TheGamesKeysGoToInputAndWindowEventsToTheListener) {
     _source.Poll();
     EXPECT_EQ(_log.calls,
               (std::vector<std::string>{"blur", "focus", "resized", "background", "foreground", "quit"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SdlEventSourceTest, SteeringKeysAndAControllersLeftStickSteer) {
+    PushKey(SDL_KEYDOWN, SDLK_UP);
+    PushKey(SDL_KEYDOWN, SDLK_d);
+    _source.Poll();
+    engine::Input::BeginFrame();
+    EXPECT_NEAR(engine::Input::Steering().x, 0.7071f, 1e-4f) << "up and right: a full push on the diagonal";
+    EXPECT_NEAR(engine::Input::Steering().y, 0.7071f, 1e-4f);
+
+    SDL_Event axis{};
+    axis.type = SDL_CONTROLLERAXISMOTION;
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+    axis.caxis.value = 32767;  // pulled toward the player: down on the screen
+    SDL_PushEvent(&axis);
+    _source.Poll();
+    engine::Input::BeginFrame();
+    EXPECT_NEAR(engine::Input::Steering().x, 0.f, 1e-4f) << "a pushed stick wins over the keys";
+    EXPECT_NEAR(engine::Input::Steering().y, -1.f, 1e-4f);
+
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = 7;
+    SDL_PushEvent(&removed);
+    PushKey(SDL_KEYUP, SDLK_UP);
+    _source.Poll();
+    engine::Input::BeginFrame();
+    EXPECT_EQ(engine::Input::Steering(), engine::Vector2(1.f, 0.f)) << "an unplugged stick lets go";
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/physics/TriggerGrid.h"
+
+namespace {
+
+struct Box {
+    float minX, minZ, maxX, maxZ;
+    int layer;
+    std::uint32_t mask;
+};
+
+using Pairs = std::set<std::pair<std::uint32_t, std::uint32_t>>;
+
+std::pair<std::uint32_t, std::uint32_t> Ordered(std::uint32_t a, std::uint32_t b) {
+    return a < b ? std::pair(a, b) : std::pair(b, a);
+}
+
+bool FloorBoundsMeet(const Box& a, const Box& b) {
+    return a.minX <= b.maxX && b.minX <= a.maxX && a.minZ <= b.maxZ && b.minZ <= a.maxZ;
+}
+
+// What the grid must report: every pair whose layers touch and whose floor
+// bounds meet, each once; it may add pairs only for oversized bodies, which
+// meet everything their layers touch.
+Pairs BruteForce(const std::vector<Box>& boxes, const std::vector<bool>& oversized) {
+    Pairs pairs;
+    for (std::uint32_t i = 0; i < boxes.size(); ++i) {
+        for (std::uint32_t j = i + 1; j < boxes.size(); ++j) {
+            if ((boxes[i].mask & (1u << boxes[j].layer)) == 0) continue;
+            if (oversized[i] || oversized[j] || FloorBoundsMeet(boxes[i], boxes[j])) pairs.insert({i, j});
+        }
+    }
+    return pairs;
+}
+
+Pairs FromGrid(const std::vector<Box>& boxes, int* reports = nullptr) {
+    engine::TriggerGrid grid;
+    Pairs pairs;
+    int count = 0;
+    // Twice through the same grid: a step must leave nothing behind for the next.
+    for (int step = 0; step < 2; ++step) {
+        grid.Clear();
+        pairs.clear();
+        count = 0;
+        for (std::uint32_t i = 0; i < boxes.size(); ++i) {
+            const Box& b = boxes[i];
+            grid.Insert(i, b.minX, b.minZ, b.maxX, b.maxZ, b.layer, b.mask);
+        }
+        grid.ForEachCandidatePair([&](std::uint32_t a, std::uint32_t b) {
+            pairs.insert(Ordered(a, b));
+            ++count;
+        });
+    }
+    if (reports) *reports = count;
+    return pairs;
+}
+
+// Three layers as in a match: bodies (0) touch weapons (2), mouths (1) touch
+// weapons, weapons touch both; bodies never meet bodies.
+constexpr std::uint32_t kMasks[3] = {1u << 2, 1u << 2, (1u << 0) | (1u << 1)};
+
+TEST(TriggerGridTest, ACrowdGivesEveryTouchingPairOnceAndNoPairOfLayersThatNeverTouch) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> place(-9.f, 9.f);
+    std::uniform_real_distribution<float> size(0.05f, 3.5f);  // up to a few cells wide
+    std::vector<Box> boxes;
+    for (int i = 0; i < 600; ++i) {
+        const float x = place(random), z = place(random);
+        const int layer = i % 3;
+        boxes.push_back({x, z, x + size(random), z + size(random), layer, kMasks[layer]});
+    }
+    int reports = 0;
+    const Pairs found = FromGrid(boxes, &reports);
+    EXPECT_EQ(found, BruteForce(boxes, std::vector<bool>(boxes.size(), false)));
+    EXPECT_EQ(reports, static_cast<int>(found.size())) << "a pair was reported more than once";
+}
+
+TEST(TriggerGridTest, EdgesCellBordersFarCellsAndOversizedOrBrokenBodies) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Symmetric, as the layer table is: 0 touches 0 and 1, 1 touches all, 2 touches 1.
+    const std::uint32_t zero = 0b011, one = 0b111, two = 0b010;
+    const std::vector<Box> boxes = {
+        {-0.5f, -0.5f, 0.f, 0.f, 0, zero},   // ends exactly on a cell border
+        {0.f, 0.f, 0.5f, 0.5f, 0, zero},     // starts there: touching counts
+        {2.f, 2.f, 2.f, 2.f, 0, zero},       // a point on the next border
+        {1.9f, 1.9f, 2.1f, 2.1f, 0, zero},   // spans four cells around it
+        {-3.9f, -3.9f, -2.1f, -2.1f, 0, zero},
+        {5000.f, 5000.f, 5001.f, 5001.f, 0, zero},   // far out, alone
+        {-50.f, -50.f, 50.f, 50.f, 1, one},         // too many cells: meets all
+        {nan, 0.f, nan, 1.f, 1, one},               // broken: meets all, never crashes
+        {-1e30f, -1.f, 1e30f, 1.f, 2, two},  // huge, touches layer 1 only
+    };
+    const std::vector<bool> oversized = {false, false, false, false, false, false, true, true, true};
+    EXPECT_EQ(FromGrid(boxes), BruteForce(boxes, oversized));
+}
+
+}  // namespace
