@@ -21,6 +21,9 @@ korvo_header_library(fmt::fmt)
 target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY)
 korvo_header_library(CLI11::CLI11)
 set(STB_INCLUDE_DIR ${KORVO_WEB_INCLUDE}/stb)
+# emscripten's own OpenAL, over Web Audio.
+add_library(OpenAL::OpenAL INTERFACE IMPORTED)
+target_link_options(OpenAL::OpenAL INTERFACE -lopenal)
 # emscripten's own GLES3 headers describe WebGL 2.
 set(GLES3_INCLUDE_DIR "")
 

@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev fonts-dejavu-core
   libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libglm-dev nlohmann-json3-dev libfmt-dev libcli11-dev libstb-dev
-  libbullet-dev
+  libbullet-dev libopenal-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool python3 python3-matplotlib
   emscripten chromium python3-websocket

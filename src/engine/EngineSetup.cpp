@@ -5,6 +5,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/assets/ContentRoot.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Engine.h"
@@ -72,6 +73,7 @@ void InstallStages(EngineSetup::Mode mode) {
     engine.SetStage(StageSlot::Physics, &PhysicsWorld::Get());
     engine.SetStage(StageSlot::Tweens, &TweenSystem::Get());
     engine.SetStage(StageSlot::Animation, &AnimationSystem::Get());
+    engine.SetStage(StageSlot::Audio, &AudioSystem::Get());
     // Headless runs draw nothing; the app installs the stage itself when a
     // headless run is asked for a screenshot.
     engine.SetStage(StageSlot::Render, mode == EngineSetup::Mode::Window ? &RenderSystem::Get() : nullptr);
@@ -127,6 +129,7 @@ void EngineSetup::LoadProjectSettings() {
     } catch (const std::exception& e) {
         ErrorReport::Error(e.what());
     }
+    AudioSystem::Get().LoadSounds();
 }
 
 }  // namespace engine

@@ -9,8 +9,8 @@ public:
     enum class Mode { Headless, Window };
 
     static void Initialise(Mode mode);
-    // Reads the project's settings from content (the physics layer table);
-    // called again whenever the content root changes.
+    // Reads the project's settings from content (the physics layer table)
+    // and renders its sounds; called again whenever the content root changes.
     static void LoadProjectSettings();
 };
 

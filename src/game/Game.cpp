@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "game/GameContent.h"
@@ -28,16 +29,24 @@
 #include "game/screens/ResultRankView.h"
 #include "game/screens/ResultRewardView.h"
 #include "game/screens/UIAutoRotate.h"
+#include "game/sound/SoundSwitch.h"
+#include "game/sound/SoundTrace.h"
 
 namespace Korvo_Project {
 namespace {
 
+void AddSoundSwitch() { engine::GameObject::Create("SoundSwitch")->AddComponent<SoundSwitch>(); }
+
 void BuildLoadingScene() {
     GameContent::Check();
+    AddSoundSwitch();
     LoadingView::BuildScene();
 }
 
-void BuildGameScene() { engine::GameObject::Create("GameFlowManager")->AddComponent<GameFlowManager>(); }
+void BuildGameScene() {
+    AddSoundSwitch();
+    engine::GameObject::Create("GameFlowManager")->AddComponent<GameFlowManager>();
+}
 
 }  // namespace
 
@@ -74,6 +83,7 @@ void Game::RegisterTypes() {
 
 void Game::Register() {
     RegisterTypes();
+    engine::AudioSystem::Get().SetVoiceObserver(&SoundTrace::Instance());
     engine::SceneManager::Register(0, BuildLoadingScene);
     engine::SceneManager::Register(1, BuildGameScene);
 }

@@ -15,6 +15,7 @@ REQUIRED = {
     "arena": ["min_x", "min_z", "max_x", "max_z"], "zoom": ["level"],
     "sample": ["x", "z", "level", "lives", "rank", "weapon", "leader_level", "bot_weapons", "meat_seen",
                "boxes_seen", "fighters_seen"],
+    "sound": ["name", "gain", "pitch", "x", "placed", "merged", "clock", "seconds"], "mute": ["muted"],
 }
 
 
@@ -54,6 +55,10 @@ def main(path, matches):
     for needed in ("arena", "meat_spawn", "eat", "rank", "sample", "box_spawn", "hit"):
         if needed not in names:
             fail(f"no {needed} event in the whole run")
+    heard = {e["name"] for e in events if e["ev"] == "sound"}
+    for needed in ("Tap", "Eat", "LevelUp", "PopIn"):
+        if needed not in heard:
+            fail(f"no {needed} sound in the whole run")
     in_match = False
     for e in events:
         if e["ev"] == "match_start":

@@ -33,8 +33,13 @@ grep -q '^match 1: player dead, ' "$out/one_life.log" || { echo "with one life t
 grep -q '"ev":"death","fighter":"player"' "$out/one_life.jsonl"
 grep -q '"ev":"player_dead"' "$out/one_life.jsonl"
 grep -q '"ev":"result".*"screen":"reward"' "$out/one_life.jsonl"
+grep -q '"ev":"sound","name":"PlayerDeath"' "$out/one_life.jsonl" || { echo "the player's death was not heard" >&2; exit 1; }
 
 play spare_lives '{"DefaultLifeCount": 100000, "PlayTimeSec": 20}'
 grep -q '^match 1: time-out, .* 20.0 s$' "$out/spare_lives.log" || { echo "the short match did not run out of time" >&2; exit 1; }
 grep -q '"ev":"result".*"screen":"rank"' "$out/spare_lives.jsonl"
 ! grep -q '"ev":"player_dead"' "$out/spare_lives.jsonl"
+# The clock's last five seconds tick, then the time is up.
+heard=$(grep -o '"ev":"sound","name":"\(ClockTick\|TimeOut\)"' "$out/spare_lives.jsonl" | cut -d'"' -f8 | tr '\n' ' ')
+[ "$heard" = "ClockTick ClockTick ClockTick ClockTick ClockTick TimeOut " ] ||
+    { echo "the end of the clock sounded as: $heard" >&2; exit 1; }

@@ -43,9 +43,9 @@ bool ContentRoot::IsValidResourcePath(std::string_view path) {
     return true;
 }
 
-std::optional<fs::path> ContentRoot::FileFor(std::string_view resourcePath) {
+std::optional<fs::path> ContentRoot::FileFor(std::string_view resourcePath, std::string_view extension) {
     if (!IsValidResourcePath(resourcePath)) return std::nullopt;
-    fs::path file = Root() / (std::string(resourcePath) + ".json");
+    fs::path file = Root() / (std::string(resourcePath) + std::string(extension));
     // A link inside the content tree must not lead out of it either.
     std::error_code error;
     const fs::path canonicalRoot = fs::weakly_canonical(Root(), error);

@@ -20,7 +20,9 @@ public:
 
     static bool IsValidResourcePath(std::string_view path);
     // The file for a resource path, or nothing when the path is refused.
-    static std::optional<std::filesystem::path> FileFor(std::string_view resourcePath);
+    // Recorded sound clips are the one kind of content that is not JSON.
+    static std::optional<std::filesystem::path> FileFor(std::string_view resourcePath,
+                                                        std::string_view extension = ".json");
     // The name errors use for a resource path's file: "content/System/X.json".
     static std::string DisplayName(std::string_view resourcePath);
 };

@@ -35,6 +35,7 @@ void Engine::Frame(float deltaTime) {
     RunStage(StageSlot::Tweens);
     RunStage(StageSlot::Animation);
     Scene::Active().FreeDestroyed();
+    RunStage(StageSlot::Audio);
     _inFrame = false;
     SceneManager::ProcessPendingLoad();
     RunStage(StageSlot::Render);

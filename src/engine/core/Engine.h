@@ -15,12 +15,13 @@ public:
     virtual void ResetStage() {}
 };
 
-enum class StageSlot : std::size_t { Input, Physics, Tweens, Animation, Render, Count };
+enum class StageSlot : std::size_t { Input, Physics, Tweens, Animation, Audio, Render, Count };
 
 // The frame loop. One frame, in this order:
 //   1. input        2. physics (fixed steps)   3. Start/Update of components
 //   4. routines     5. tweens                  6. animators
-//   7. destroyed objects freed, pending scene load   8. render
+//   7. destroyed objects freed; the frame's sound requests start voices;
+//      pending scene load                      8. render
 class Engine {
 public:
     static Engine& Get();

@@ -7,6 +7,7 @@
 
 #include "engine/EngineSetup.h"
 #include "engine/assets/ContentRoot.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Errors.h"
 #include "engine/core/SceneManager.h"
@@ -16,6 +17,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputStage.h"
+#include "engine/platform/OpenAlAudioDevice.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Random.h"
@@ -78,6 +80,7 @@ bool App::StartUp() {
         _events = EventSource::Create(this);
         InputStage::Get().SetEventSource([this] { _events->Poll(); });
         Haptics::OpenDevice();
+        OpenSound();
     }
     std::printf("korvo %s: %s\n", KORVO_VERSION,
                 _backend ? (std::string(_headless ? "headless, drawing " : "window, ") + _backend->RendererName()).c_str()
@@ -122,6 +125,14 @@ bool App::OpenGraphics() {
     return true;
 }
 
+void App::OpenSound() {
+    std::string error;
+    std::unique_ptr<AudioDevice> device = OpenAlAudioDevice::Open(VoicePool::kVoiceCount, error);
+    // A game without sound is still a game.
+    if (!device) ErrorReport::Warning("no sound: " + error);
+    AudioSystem::Get().SetDevice(std::move(device));
+}
+
 void App::OnResized() {
     if (!_window) return;
     int width = 0, height = 0;
@@ -140,6 +151,7 @@ void App::OnBackground(bool entering) {
 void App::SetPaused(bool paused) {
     if (paused == _paused) return;
     _paused = paused;
+    AudioSystem::Get().SetPaused(paused);
     if (paused) {
         Preferences::Flush();
     } else {
@@ -221,6 +233,7 @@ void App::ShutDown() {
     if (!_headless) Preferences::Flush();
     Analytics::Flush();
     Haptics::CloseDevice();
+    AudioSystem::Get().SetDevice(nullptr);
     RenderSystem::Get().SetBackend(nullptr);
     Engine::Get().SetStage(StageSlot::Render, nullptr);
     InputStage::Get().SetEventSource(nullptr);

@@ -42,11 +42,11 @@ public:
     virtual bool Finished() const { return false; }
 };
 
-// The process around the engine: a window with a GL ES context, or a
-// headless run at exactly 1/60 s a frame as fast as the CPU goes; one frame
-// a Tick, pausing in the background, screenshots, and a tidy shutdown. The
-// platform's loop drives Tick. The game registers its scenes before Run,
-// which loads scene 0.
+// The process around the engine: a window with a GL ES context and sound,
+// or a silent headless run at exactly 1/60 s a frame as fast as the CPU
+// goes; one frame a Tick, pausing in the background, screenshots, and a tidy
+// shutdown. The platform's loop drives Tick. The game registers its scenes
+// before Run, which loads scene 0.
 class App final : public WindowListener {
 public:
     // Turns the app's exit code (0, or 1 when something failed or an error
@@ -76,6 +76,7 @@ public:
 private:
     bool StartUp();
     bool OpenGraphics();
+    void OpenSound();
     // One frame; false when the run is over.
     bool Tick();
     int Finish();

@@ -9,7 +9,7 @@
 namespace engine {
 
 enum class KeyCode : std::uint8_t {
-    None, T, Q, Escape, Space, Return, F12,
+    None, T, Q, M, Escape, Space, Return, F12,
     W, A, S, D, Up, Down, Left, Right,  // steering
     Count
 };

@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
@@ -12,7 +13,8 @@ namespace engine {
 void Button::DescribeFields(Fields<Button>& fields) {
     fields.Add("interactable", &Button::_interactable)
         .Add("targetImage", &Button::_targetImage)
-        .Add("pressedColor", &Button::_pressedColor);
+        .Add("pressedColor", &Button::_pressedColor)
+        .Add("clickSound", &Button::_clickSound);
 }
 
 void Button::Awake() {
@@ -52,6 +54,9 @@ void Button::Click() {
         const std::function<void()> listener = _listeners[i];
         Guarded("button click", listener);
     }
+    // After the listeners, so that a tap which unmutes is heard and one which
+    // mutes is not. A destroyed button's fields live until the frame ends.
+    if (!_clickSound.empty()) AudioSystem::Get().Play(_clickSound);
 }
 
 }  // namespace engine

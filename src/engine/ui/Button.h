@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -16,7 +17,8 @@ class Image;
 // Calls its listeners on a click: a press and a release over the same
 // button. Presses reach it through raycast images on its object or below
 // it. While pressed, its target image (its own image unless the field names
-// another) is tinted with the pressed colour.
+// another) is tinted with the pressed colour. A click plays the button's
+// sound, when content names one.
 class Button final : public Component {
 public:
     static void DescribeFields(Fields<Button>& fields);
@@ -43,6 +45,7 @@ private:
     bool _interactable = true;
     Ref<Image> _targetImage;
     Color _pressedColor{0.78f, 0.78f, 0.78f, 1.f};
+    std::string _clickSound;
     bool _pressed = false;
 };
 

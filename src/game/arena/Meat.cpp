@@ -8,6 +8,7 @@
 #include "game/fighters/StickMan.h"
 #include "game/foundation/MathUtility.h"
 #include "game/foundation/Trace.h"
+#include "game/sound/GameSound.h"
 
 namespace Korvo_Project {
 
@@ -74,6 +75,7 @@ engine::Routine Meat::Co_Absorption(engine::Ref<StickMan> target) {
     }
     if (target) {
         target->AddLevel(1);
+        GameSound::MeatEaten(*target);
         if (Trace::Enabled()) {
             Trace::Event("eat").Add("fighter", target->GetGameObject().Name()).Add("level", target->Level());
         }

@@ -3,6 +3,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "game/fighters/ObjectLayer.h"
+#include "game/sound/GameSound.h"
 
 namespace Korvo_Project {
 
@@ -46,6 +47,7 @@ engine::Routine RandomBox::Co_ReturnSequence() {
     _collider->SetEnabled(false);
     _modelObject->SetActive(false);
     _openEffect->SetActive(true);
+    GameSound::BoxBreak(GetTransform().Position());
     if (_spawnItem) _spawnItem(GetTransform().Position());
     co_await engine::WaitForSeconds(_openEffectDuration);
     if (_returnPool) _returnPool();

@@ -8,9 +8,10 @@ class Button;
 
 namespace Korvo_Project {
 
-// The button a finger would find on top: the frontmost overlay canvas's
-// last pressable button (later siblings draw over earlier ones); none when
-// nothing can be pressed.
+// The button a player taps to go on: the biggest pressable button of the
+// frontmost overlay canvas that has one (the lobby's tap-to-start, not the
+// sound switch in its corner; of equal ones the last, which draws on top);
+// none when nothing can be pressed.
 engine::Button* FrontButton();
 
 // Where that button sits on the screen, in pixels from the bottom-left.

@@ -10,6 +10,7 @@
 #include "game/fighters/ObjectLayer.h"
 #include "game/fighters/Weapon.h"
 #include "game/foundation/MathUtility.h"
+#include "game/sound/GameSound.h"
 
 namespace Korvo_Project {
 
@@ -124,6 +125,7 @@ void StickMan::Hit(const Callback& onKillCallback) {
     // Two blades landing in one physics step must not kill (and credit) twice.
     if (_isDead) return;
     --_lifeCount;
+    GameSound::Hit(*this);
     if (_onHit) _onHit();
     if (_lifeCount > 0) return;
     Dead();
@@ -132,6 +134,7 @@ void StickMan::Hit(const Callback& onKillCallback) {
 
 void StickMan::Dead() {
     _isDead = true;
+    GameSound::Death(*this);
     if (_onDead) _onDead();
     _ownerTF->GetGameObject().SetActive(false);
 }

@@ -8,6 +8,7 @@
 #include "game/fighters/StickMan.h"
 #include "game/fighters/WeaponLook.h"
 #include "game/foundation/Trace.h"
+#include "game/sound/GameSound.h"
 
 namespace Korvo_Project {
 
@@ -82,6 +83,7 @@ void Weapon::OnTriggerEnter(engine::Collider& other) {
         if (_isEquiped) return;
         if (StickMan* taker = CollisionManager::Instance().GetStickManFromEatCollider(&other)) {
             TraceTake(*taker);
+            GameSound::WeaponTaken(*taker);
             taker->EquipWeapon(*this);
         }
     }

@@ -29,6 +29,7 @@
 #include "game/screens/InGameView.h"
 #include "game/screens/ResultRankView.h"
 #include "game/screens/ResultRewardView.h"
+#include "game/sound/GameSound.h"
 
 namespace Korvo_Project {
 
@@ -112,7 +113,9 @@ engine::Routine InGame::Co_CountDown() {
         // Written before the frame's time is taken off: the first value shown
         // is the whole match, and 0 is never written.
         _inGameView->SetLeftTime(_leftTime);
+        const float before = _leftTime;
         _leftTime -= engine::Time::DeltaTime();
+        GameSound::ClockPassed(before, _leftTime);
         co_await engine::WaitForNextFrame();
     }
     OnTimeOut();
@@ -121,6 +124,7 @@ engine::Routine InGame::Co_CountDown() {
 void InGame::OnTimeOut() {
     _leftTime = 0.f;
     if (Trace::Enabled()) Trace::Event("timeout");
+    GameSound::TimeOut();
     SetPause(true);
     _meatController->StopSpawnMeat(_ownerMono);
     _itemController->StopSpawnItem(_ownerMono);
@@ -167,9 +171,11 @@ void InGame::SetPause(bool isPause) {
 }
 
 void InGame::OnPlayerLevelUp() {
+    GameSound::LevelUp();
     const int level = _player->StickMan()->Level();
     _camera->ChangeSize(level, [this, level] {
         if (Trace::Enabled()) Trace::Event("zoom").Add("level", level);
+        GameSound::CameraZoom();
         const engine::Transform& player = _player->GetTransform();
         _effectController->SpawnEffect(EEffectType::CamSizeUp, player.Position(), player.LossyScale().x * 1.5f);
     });
@@ -177,6 +183,7 @@ void InGame::OnPlayerLevelUp() {
 
 void InGame::OnPlayerKill() {
     engine::Haptics::Play(engine::HapticPreset::Light);
+    GameSound::Kill();
     _player->SetKillCount(_player->KillCount() + 1);
     _inGameView->SetKillText(_player->KillCount());
     if (Trace::Enabled()) Trace::Event("kill").Add("count", _player->KillCount());

@@ -25,6 +25,13 @@ void UserDataMaanger::Save() {
     engine::Preferences::Flush();
 }
 
+bool UserDataMaanger::IsSoundMuted() { return engine::Preferences::GetInt(SOUND_MUTE_KEY, 0) != 0; }
+
+void UserDataMaanger::SaveSoundMuted(bool muted) {
+    engine::Preferences::SetInt(SOUND_MUTE_KEY, muted ? 1 : 0);
+    engine::Preferences::Flush();
+}
+
 std::string_view UserDataMaanger::SaveProblem() {
     switch (engine::Preferences::Health()) {
         case engine::PreferencesHealth::KeptAside:

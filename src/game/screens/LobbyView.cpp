@@ -4,12 +4,15 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "game/foundation/Trace.h"
 #include "game/foundation/UserDataMaanger.h"
+#include "game/sound/GameSound.h"
 
 namespace Korvo_Project {
 
@@ -18,7 +21,11 @@ void LobbyView::DescribeFields(engine::Fields<LobbyView>& fields) {
         .Require("BTN_TapToStart", &LobbyView::BTN_TapToStart)
         .Require("TMP_BestScore", &LobbyView::TMP_BestScore)
         .Require("GO_SaveProblem", &LobbyView::GO_SaveProblem)
-        .Require("TMP_SaveProblem", &LobbyView::TMP_SaveProblem);
+        .Require("TMP_SaveProblem", &LobbyView::TMP_SaveProblem)
+        .Require("BTN_Sound", &LobbyView::BTN_Sound)
+        .Require("IMG_Sound", &LobbyView::IMG_Sound)
+        .Require("_soundOnSprite", &LobbyView::_soundOnSprite)
+        .Require("_soundOffSprite", &LobbyView::_soundOffSprite);
 }
 
 void LobbyView::Init(std::function<void()> onTapToStart) {
@@ -31,6 +38,17 @@ void LobbyView::Init(std::function<void()> onTapToStart) {
     GO_SaveProblem->SetActive(!saveProblem.empty());
     TMP_SaveProblem->SetText(std::string(saveProblem));
     if (Trace::Enabled()) Trace::Event("lobby").Add("best_score", bestScore).Add("save_problem", saveProblem);
+    BTN_Sound->AddListener(&GameSound::ToggleMute);
+    ShowSoundSwitch();
+}
+
+void LobbyView::Update() { ShowSoundSwitch(); }
+
+void LobbyView::ShowSoundSwitch() {
+    const bool muted = GameSound::IsMuted();
+    if (_shownMuted == muted) return;
+    _shownMuted = muted;
+    IMG_Sound->SetSprite(muted ? _soundOffSprite : _soundOnSprite);
 }
 
 void LobbyView::Release() {

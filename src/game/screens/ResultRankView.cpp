@@ -17,6 +17,7 @@
 #include "game/fighters/StickMan.h"
 #include "game/screens/FadeViewManager.h"
 #include "game/screens/ResultRankCard.h"
+#include "game/sound/GameSound.h"
 
 namespace Korvo_Project {
 
@@ -46,13 +47,14 @@ void ResultRankView::Show(std::function<void()> doneCallback, const Player& play
     _halo->GetTransform().SetLocalScale(hidden);
     _cardParent->GetTransform().SetLocalScale(hidden);
     TMP_TapToConinue->GetTransform().SetLocalScale(hidden);
-    PopIn(_halo->GetTransform()).OnComplete([this, done = std::move(doneCallback)] { PopInCards(done); });
+    PopIn(_halo->GetTransform(), 0).OnComplete([this, done = std::move(doneCallback)] { PopInCards(done); });
     TMP_Killed->SetText(fmt::format("KILLED {0}", player.KillCount()));
     FillCards(stickMens);
     IMG_Man->SetSprite(player.StickMan()->Rank() == 1 ? _goodMan : _badMan);
 }
 
-engine::Tween ResultRankView::PopIn(engine::Transform& target) {
+engine::Tween ResultRankView::PopIn(engine::Transform& target, int step) {
+    GameSound::PopIn(step);
     return engine::Tweens::Scale(target, 1.f, POP_IN_DURATION).SetEase(engine::Ease::OutBack);
 }
 
@@ -86,11 +88,11 @@ void ResultRankView::FillCards(const std::vector<StickMan*>& stickMens) {
 }
 
 void ResultRankView::PopInCards(std::function<void()> doneCallback) {
-    PopIn(_cardParent->GetTransform()).OnComplete([this, done = std::move(doneCallback)] { PopInButton(done); });
+    PopIn(_cardParent->GetTransform(), 1).OnComplete([this, done = std::move(doneCallback)] { PopInButton(done); });
 }
 
 void ResultRankView::PopInButton(std::function<void()> doneCallback) {
-    PopIn(TMP_TapToConinue->GetTransform()).OnComplete([this, done = std::move(doneCallback)] {
+    PopIn(TMP_TapToConinue->GetTransform(), 2).OnComplete([this, done = std::move(doneCallback)] {
         ConnectButton(done);
     });
 }

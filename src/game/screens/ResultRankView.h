@@ -52,7 +52,8 @@ public:
     const engine::Sprite* MedalFor(std::size_t position) const;
 
 private:
-    static engine::Tween PopIn(engine::Transform& target);
+    // Each part that pops in is heard, a step higher than the one before.
+    static engine::Tween PopIn(engine::Transform& target, int step);
     void FillCards(const std::vector<StickMan*>& stickMens);
     // Fills one row per fighter up to the number of rows; returns how many.
     std::size_t FillTopRows(const std::vector<StickMan*>& stickMens, bool& playerShown);

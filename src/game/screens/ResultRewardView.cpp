@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiGroup.h"
 #include "game/screens/FadeViewManager.h"
+#include "game/sound/GameSound.h"
 
 namespace Korvo_Project {
 
@@ -19,15 +20,16 @@ void ResultRewardView::DescribeFields(engine::Fields<ResultRewardView>& fields) 
 void ResultRewardView::Show(std::function<void()> doneCallback) {
     TMP_TapToConinue->GetTransform().SetLocalScale(engine::Vector3(0.f));
     RTF_Title->GetTransform().SetLocalScale(engine::Vector3(0.f));
-    PopIn(RTF_Title->GetTransform()).OnComplete([this, done = std::move(doneCallback)] { PopInButton(done); });
+    PopIn(RTF_Title->GetTransform(), 0).OnComplete([this, done = std::move(doneCallback)] { PopInButton(done); });
 }
 
-engine::Tween ResultRewardView::PopIn(engine::Transform& target) {
+engine::Tween ResultRewardView::PopIn(engine::Transform& target, int step) {
+    GameSound::PopIn(step);
     return engine::Tweens::Scale(target, 1.f, POP_IN_DURATION).SetEase(engine::Ease::OutBack);
 }
 
 void ResultRewardView::PopInButton(std::function<void()> doneCallback) {
-    PopIn(TMP_TapToConinue->GetTransform()).OnComplete([this, done = std::move(doneCallback)] {
+    PopIn(TMP_TapToConinue->GetTransform(), 1).OnComplete([this, done = std::move(doneCallback)] {
         ConnectButton(done);
     });
 }

@@ -27,7 +27,8 @@ public:
     void Show(std::function<void()> doneCallback);
 
 private:
-    static engine::Tween PopIn(engine::Transform& target);
+    // Each part that pops in is heard, a step higher than the one before.
+    static engine::Tween PopIn(engine::Transform& target, int step);
     void PopInButton(std::function<void()> doneCallback);
     void ConnectButton(std::function<void()> doneCallback);
     void OnTapToContinue(const std::function<void()>& doneCallback);

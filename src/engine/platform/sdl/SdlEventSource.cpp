@@ -15,6 +15,7 @@ KeyCode ToKeyCode(SDL_Keycode key) {
     switch (key) {
         case SDLK_t: return KeyCode::T;
         case SDLK_q: return KeyCode::Q;
+        case SDLK_m: return KeyCode::M;
         case SDLK_ESCAPE:
         case SDLK_AC_BACK: return KeyCode::Escape;  // a phone's back button
         case SDLK_SPACE: return KeyCode::Space;
