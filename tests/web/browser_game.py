@@ -12,15 +12,13 @@ loads from the offline copy; without WebGL 2 the page says so.
 browser_game.py WEB_BUILD_DIR OUT_DIR   (Debian's python3: python3-websocket)"""
 import json
 import os
-import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import devtools  # noqa: E402
 from pictures import Picture, save  # noqa: E402
+from web_server import Server  # noqa: E402
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 PREFERENCES = "/Korvo/preferences.json"
 KEPT_ASIDE = "/Korvo/preferences.damaged.json"
 BEST_SCORE_KEY = "best_score_key"
@@ -29,25 +27,6 @@ RENDER_SCALE_CAP = 2.0
 # Where the loading screen's start button sits, and a spot of open floor, in CSS pixels.
 START_BUTTON = (206, 741)
 OPEN_FLOOR = (206, 600)
-
-
-class Server:
-    """scripts/serve-web.sh on a free port of 127.0.0.1."""
-
-    def __init__(self, web_dir):
-        env = dict(os.environ, KORVO_WEB_BUILD_DIR=web_dir)
-        self.process = subprocess.Popen([os.path.join(ROOT, "scripts", "serve-web.sh"), "--port", "0", "--quiet"],
-                                        stdout=subprocess.PIPE, text=True, env=env)
-        line = self.process.stdout.readline()
-        if ":" not in line:
-            raise AssertionError(f"serve-web.sh did not start: {line!r}")
-        port = int(line.split("http://", 1)[1].split("/", 1)[0].rsplit(":", 1)[1])
-        self.url = f"http://127.0.0.1:{port}/"
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            self.process.wait(timeout=15)
 
 
 class Game:

@@ -11,6 +11,11 @@ namespace {
 // A page has a window and a document; Node.js has neither.
 EM_JS(int, PageIsThere, (), { return typeof window == 'object' && typeof document == 'object' ? 1 : 0; });
 
+// For anyone timing the page: the moment the first frame was handed to the browser.
+EM_JS(void, MarkFirstFrame, (), {
+    if (typeof performance == 'object' && performance.mark) performance.mark('first-frame');
+});
+
 EM_JS(void, TellPageRunEnded, (int exitCode), {
     if (Module['onRunEnded']) Module['onRunEnded'](exitCode);
 });
@@ -18,6 +23,7 @@ EM_JS(void, TellPageRunEnded, (int exitCode), {
 struct Loop {
     std::function<bool()> tick;
     std::function<int()> end;
+    bool drawn = false;
 };
 
 Loop& TheLoop() {
@@ -37,7 +43,12 @@ void EndOfRun(int exitCode) {
 
 void AnimationFrame() {
     Loop& loop = TheLoop();
-    if (loop.tick()) return;
+    const bool goesOn = loop.tick();
+    if (!loop.drawn) {
+        loop.drawn = true;
+        MarkFirstFrame();
+    }
+    if (goesOn) return;
     emscripten_cancel_main_loop();
     EndOfRun(loop.end());
 }
