@@ -39,7 +39,7 @@ def play(job, korvo, autopilot, traces, timeout_s):
     command = [korvo, "--headless", "--matches", "1", "--seed", str(job.seed), "--content", job.content,
                "--autopilot", autopilot, "--trace", trace]
     try:
-        # A session of its own, so that a stalled match goes with everything it started.
+        # A process group of its own, so that a stalled match is killed with everything it started.
         game = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
                                 start_new_session=True)
     except OSError as e:

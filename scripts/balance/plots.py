@@ -105,18 +105,29 @@ def leader_and_player(runs, names, out):
 
 
 def hit_map(runs, names, out):
-    fig, axes = plt.subplots(1, len(runs), figsize=(5.5 * len(runs), 5), squeeze=False)
-    for axis, (label, records) in zip(axes[0], runs.items()):
+    """Where the player was hit (cells of the arena, one colour scale for all
+    panels) and where it died."""
+    fig, axes = plt.subplots(1, len(runs), figsize=(5.5 * len(runs) + 1, 5), squeeze=False)
+    maps = {}
+    for label, records in runs.items():
         arena = records[0].arena if records else (-1, -1, 1, 1)
         hits = np.array([h for r in records for h in r.hits_taken]).reshape(-1, 2)
+        counts, xs, zs = np.histogram2d(hits[:, 0], hits[:, 1], bins=18,
+                                        range=[[arena[0], arena[2]], [arena[1], arena[3]]])
+        maps[label] = (counts, xs, zs, len(hits))
+    top = max((m[0].max() for m in maps.values()), default=1) or 1
+    for axis, (label, records) in zip(axes[0], runs.items()):
+        counts, xs, zs, total = maps[label]
+        cells = axis.pcolormesh(xs, zs, counts.T, cmap="Reds", vmin=0, vmax=top)
         deaths = np.array([r.death_at for r in records if r.death_at]).reshape(-1, 2)
-        extent = [[arena[0], arena[2]], [arena[1], arena[3]]]
-        axis.hist2d(hits[:, 0], hits[:, 1], bins=18, range=extent, cmap="Reds")
         axis.scatter(deaths[:, 0], deaths[:, 1], marker="x", color="black", s=18, label="deaths")
-        axis.set(title=f"{names[label]}: hits on the player", xlabel="x", ylabel="z", aspect="equal",
-                 xlim=extent[0], ylim=extent[1])
+        axis.set(title=f"{names[label]}: {total} hits on the player", xlabel="x", ylabel="z", aspect="equal")
         axis.legend(loc="upper right")
-    return _save(fig, out, "hit_map.png")
+    fig.colorbar(cells, ax=axes[0].tolist(), label="hits per cell")
+    path = os.path.join(out, "hit_map.png")
+    fig.savefig(path, dpi=DPI)
+    plt.close(fig)
+    return path
 
 
 def weapon_share(summaries, names, out):

@@ -8,10 +8,11 @@ namespace Korvo_Project {
 namespace {
 
 // Fighters this close to a point crowd it; this many make a crowd.
-constexpr float kCrowdRadius = 3.f;
+constexpr float kCrowdRadius = 4.f;
 constexpr int kCrowdSize = 2;
-// How far a wary player keeps from fighters that outclass it.
-constexpr float kKeepAway = 4.5f;
+// How far a wary player keeps from fighters that outclass it: beyond the
+// reach of a big fighter's swing, with a step to spare.
+constexpr float kKeepAway = 6.f;
 // How far ahead a flight aims, and how far inside the walls it stays.
 constexpr float kFlightReach = 5.f;
 constexpr float kWallMargin = 1.5f;
@@ -23,9 +24,9 @@ engine::Vector2 Normalised(engine::Vector2 v) {
     return length > 1e-5f ? v / length : engine::Vector2(0.f);
 }
 
-// With half its lives or fewer left, the next hits are the last.
+// Low on lives: a third of the life bar or more is gone.
 bool IsWary(const Sight& sight) {
-    return sight.lives * 2 <= sight.fullLives;
+    return sight.lives * 3 <= sight.fullLives * 2;
 }
 
 bool Outclasses(const SeenFighter& fighter, const Sight& sight) {

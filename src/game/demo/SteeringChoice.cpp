@@ -1,6 +1,5 @@
 #include "game/demo/SteeringChoice.h"
 
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Random.h"

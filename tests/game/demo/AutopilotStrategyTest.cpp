@@ -56,7 +56,7 @@ TEST(AutopilotStrategyTest, GreedyRunsForTheNearestPickupWhereCarefulWeighsTheFi
     // The fighter stands by the near meat, but not yet near the player.
     Sight guarded = Middle(1);
     guarded.pickups = {Meat({2, 0}), Meat({-6, 0})};
-    guarded.fighters = {Fighter({5, 0}, 9)};
+    guarded.fighters = {Fighter({7, 0}, 9)};
 
     Sight guardedButHealthy = guarded;
     guardedButHealthy.lives = 3;
@@ -69,7 +69,7 @@ TEST(AutopilotStrategyTest, GreedyRunsForTheNearestPickupWhereCarefulWeighsTheFi
     weapons.pickups = {Weapon({2, 0}, 0.1f), Weapon({5, 5}, 0.4f)};
 
     Sight weaker = guarded;
-    weaker.fighters = {Fighter({5, 0}, 2, 0.1f)};
+    weaker.fighters = {Fighter({7, 0}, 2, 0.1f)};
 
     const Situation situations[] = {
         {"a bigger fighter by the near meat, one life left", guarded, Vector2(2, 0), Vector2(-6, 0)},

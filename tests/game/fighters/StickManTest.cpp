@@ -92,6 +92,7 @@ TEST_F(StickManTest, EachLevelAddsOneGrowthStepAndTellsTheController) {
 }
 
 TEST_F(StickManTest, TheLastLifeKillsAfterTheHitAndCreditsTheAttackerAfterTheDeath) {
+    data.DefaultLifeCount = 3;  // whatever the shipped tuning gives
     Calls calls;
     StickMan& victim = Spawn("v", {0, 0, 0}, "Weapon/Sword01", false, &calls);
     bool activeWhenDeathHandled = false;
