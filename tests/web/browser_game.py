@@ -68,8 +68,8 @@ class Game:
         return Picture(png)
 
     def canvas_size(self):
-        return tuple(self.session.evaluate("[document.getElementById('canvas').width, "
-                                           "document.getElementById('canvas').height]"))
+        return tuple(self.session.evaluate_or("[document.getElementById('canvas').width, "
+                                              "document.getElementById('canvas').height]", ()))
 
 
 def check_drawn(picture, what):
@@ -144,7 +144,8 @@ def turning(game):
 
 def wait_for_offline_copy(game):
     game.session.evaluate("navigator.serviceWorker.ready.then(() => true)")
-    game.session.wait_for(lambda: game.session.evaluate("!!navigator.serviceWorker.controller"), 60,
+    controlled = "!!navigator.serviceWorker.controller"
+    game.session.wait_for(lambda: game.session.evaluate_or(controlled, False), 60,
                           "the service worker to take the page over")
 
 
@@ -222,7 +223,7 @@ def says_when_webgl2_is_missing(game):
         };""")
     game.session.navigate(game.server.url)
     message = "document.getElementById('message').innerText"
-    game.session.wait_for(lambda: "WebGL 2" in (game.session.evaluate(message) or ""), 30,
+    game.session.wait_for(lambda: "WebGL 2" in (game.session.evaluate_or(message, "") or ""), 30,
                           "the page to say that WebGL 2 is missing")
     game.picture("web_no_webgl2.png")
     print("without WebGL 2 the page says so: ok")

@@ -145,6 +145,13 @@ class Session:
             raise ProtocolError(f"{expression}: {result['exceptionDetails'].get('text')}")
         return result["result"].get("value")
 
+    def evaluate_or(self, expression, fallback):
+        """As evaluate, but `fallback` while the page is between documents."""
+        try:
+            return self.evaluate(expression)
+        except ProtocolError:
+            return fallback
+
     # Posing as a phone.
 
     def become_phone(self, width=PHONE[0], height=PHONE[1], ratio=PHONE[2]):
