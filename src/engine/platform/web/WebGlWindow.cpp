@@ -32,7 +32,8 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowOptions& /*options: the pag
     attributes.premultipliedAlpha = false;
     attributes.preserveDrawingBuffer = false;
     attributes.failIfMajorPerformanceCaveat = false;
-    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(WebGlWindow::kCanvas, &attributes);
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+        emscripten_webgl_create_context(WebGlWindow::kCanvas, &attributes);
     if (context <= 0) {
         error = "this browser gives the page no WebGL 2, which the game draws with";
         return nullptr;

@@ -5,7 +5,9 @@
 namespace engine {
 namespace {
 
-EM_JS(int, CanVibrate, (), { return typeof navigator == 'object' && typeof navigator.vibrate == 'function' ? 1 : 0; });
+EM_JS(int, CanVibrate, (), {
+    return typeof navigator == 'object' && typeof navigator.vibrate == 'function' ? 1 : 0;
+});
 
 // A browser may refuse (no user gesture yet, a setting): the game never hears of it.
 EM_JS(void, Vibrate, (int milliseconds), {
