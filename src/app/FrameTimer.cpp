@@ -47,8 +47,8 @@ void FrameTimer::PrintSummary() {
     const float matchP99 = Percentile(_matchMicros, 0.99);
     const float otherMedian = Percentile(_otherMicros, 0.5);
     const float otherP99 = Percentile(_otherMicros, 0.99);
-    std::printf("match frames %llu, median %.0f us, p99 %.0f us; loading and lobby frames %llu, median %.0f us, "
-                "p99 %.0f us\n",
+    std::printf("in matches: frames %llu, median %.0f us, p99 %.0f us; loading and lobby: frames %llu, median "
+                "%.0f us, p99 %.0f us\n",
                 static_cast<unsigned long long>(_matchMicros.size()), static_cast<double>(matchMedian),
                 static_cast<double>(matchP99), static_cast<unsigned long long>(_otherMicros.size()),
                 static_cast<double>(otherMedian), static_cast<double>(otherP99));
