@@ -11,6 +11,7 @@ packages=(
   libbullet-dev libopenal-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool python3 python3-matplotlib
+  emscripten chromium python3-websocket
 )
 
 missing=()

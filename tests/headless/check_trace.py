@@ -6,7 +6,8 @@ import json
 import sys
 
 REQUIRED = {
-    "state": ["name"], "match_start": ["play_time", "bots"], "meat_spawn": ["x", "z", "source"],
+    "state": ["name"], "lobby": ["best_score", "save_problem"], "weapon_drop": ["weapon", "x", "z"],
+    "match_start": ["play_time", "bots"], "meat_spawn": ["x", "z", "source"],
     "eat": ["fighter", "level"], "box_spawn": ["x", "z"], "box_open": ["x", "z", "weapons"],
     "weapon_take": ["fighter", "weapon"], "hit": ["victim", "attacker", "lives", "x", "z"],
     "death": ["fighter", "level", "x", "z"], "kill": ["count"], "respawn": ["fighter", "x", "z", "level"],

@@ -15,14 +15,7 @@ mkdir -p "$out"
 play() {
     local name=$1 fields=$2
     rm -rf "$work/content"
-    cp -r "$here/../../content" "$work/content"
-    python3 - "$work/content/System/BellanceData.json" "$fields" <<'PY'
-import json, sys
-path, fields = sys.argv[1], json.loads(sys.argv[2])
-data = json.load(open(path))
-data["fields"].update(fields)
-json.dump(data, open(path, "w"))
-PY
+    python3 "$here/../tuned_content.py" "$work/content" "$fields"
     "$korvo" --headless --seed 11 --matches 1 --content "$work/content" --trace "$out/$name.jsonl" > "$out/$name.log"
     cat "$out/$name.log"
     python3 "$here/check_trace.py" "$out/$name.jsonl" 1

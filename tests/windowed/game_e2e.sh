@@ -17,14 +17,7 @@ fi
 work=$(mktemp -d)
 trap 'kill "$game" 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir -p "$shots" "$work/shots" "$work/prefs"
-cp -r "$here/../../content" "$work/content"
-python3 - "$work/content/System/BellanceData.json" <<'PY'
-import json, sys
-path = sys.argv[1]
-data = json.load(open(path))
-data["fields"]["PlayTimeSec"] = 12
-json.dump(data, open(path, "w"))
-PY
+python3 "$here/../tuned_content.py" "$work/content" '{"PlayTimeSec": 12}'
 trace="$work/trace.jsonl"
 
 # Waits until the trace has an event line containing $1, for at most $2 seconds.

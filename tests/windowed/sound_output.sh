@@ -14,16 +14,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$shots" "$work/prefs" "$work/muted-prefs"
-cp -r "$here/../../content" "$work/content"
 # A short match with a crowd and little meat, so that hits come early and
 # some of them after a quiet spell.
-python3 - "$work/content/System/BellanceData.json" <<'PY'
-import json, sys
-path = sys.argv[1]
-data = json.load(open(path))
-data["fields"].update(PlayTimeSec=10, AISpawnSize=40, MeatSpawnInterval=3)
-json.dump(data, open(path, "w"))
-PY
+python3 "$here/../tuned_content.py" "$work/content" '{"PlayTimeSec": 10, "AISpawnSize": 40, "MeatSpawnInterval": 3}'
 echo '{ "sound_mute_key": 1 }' > "$work/muted-prefs/preferences.json"
 
 # Plays one match with the preferences in $1, recording to $2 and tracing to $3.

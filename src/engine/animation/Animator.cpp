@@ -108,9 +108,10 @@ void Animator::PrefetchJoints() const {
     // A prefetch never faults, so a destroyed joint's stale address is harmless here.
     for (const BoundJoint& joint : _joints) {
         if (const Transform* transform = joint.transform) {
-            // The rotation is written; the dirty flag, at the object's end, is read.
-            __builtin_prefetch(&transform->LocalRotation(), 1);
-            __builtin_prefetch(reinterpret_cast<const char*>(transform) + sizeof(Transform) - 1, 1);
+            // The rotation and, just before it, the change stamp are written.
+            const char* rotation = reinterpret_cast<const char*>(&transform->LocalRotation());
+            __builtin_prefetch(rotation, 1);
+            __builtin_prefetch(rotation - sizeof(std::uint64_t), 1);
         }
     }
 }

@@ -1,9 +1,12 @@
 #include "engine/audio/SoundDefinition.h"
 
 #include <array>
-#include <initializer_list>
+#include <string>
 #include <string_view>
 #include <utility>
+
+#include "engine/assets/ContentReader.h"
+#include "engine/audio/VoicePool.h"
 
 namespace engine {
 namespace {
@@ -11,93 +14,6 @@ namespace {
 constexpr float kMaxSeconds = 10.f;
 constexpr float kMinHz = 1.f;
 constexpr float kMaxHz = 20000.f;
-
-// Reads one JSON object of the file, keeping the field path for errors.
-class ObjectReader {
-public:
-    ObjectReader(const Json& object, DecodeContext& context, std::string path)
-        : _object(object), _context(context), _path(std::move(path)) {
-        _context.SetField(_path);
-        if (!_object.is_object()) _context.Fail("an object", _object);
-    }
-
-    void AllowOnly(std::initializer_list<std::string_view> names) const {
-        for (const auto& [key, value] : _object.items()) {
-            bool known = false;
-            for (std::string_view name : names) known = known || key == name;
-            if (known) continue;
-            _context.SetField(Join(key));
-            _context.Fail("no such field (a misspelling?)");
-        }
-    }
-
-    bool Has(std::string_view name) const { return _object.contains(name); }
-
-    const Json& Get(std::string_view name) const {
-        _context.SetField(Join(name));
-        const auto it = _object.find(name);
-        if (it == _object.end()) _context.Fail("this field, which is required");
-        return *it;
-    }
-
-    float Number(std::string_view name, float low, float high) const {
-        const Json& value = Get(name);
-        if (!value.is_number()) _context.Fail(Range("a number", low, high), value);
-        const float number = value.get<float>();
-        if (number < low || number > high) _context.Fail(Range("a number", low, high), value);
-        return number;
-    }
-
-    float Number(std::string_view name, float low, float high, float fallback) const {
-        return Has(name) ? Number(name, low, high) : fallback;
-    }
-
-    int Integer(std::string_view name, int low, int high, int fallback) const {
-        if (!Has(name)) return fallback;
-        const Json& value = Get(name);
-        const std::string expected =
-            "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
-        if (!value.is_number_integer()) _context.Fail(expected, value);
-        const long long number = value.get<long long>();
-        if (number < low || number > high) _context.Fail(expected, value);
-        return static_cast<int>(number);
-    }
-
-    bool Boolean(std::string_view name, bool fallback) const {
-        if (!Has(name)) return fallback;
-        const Json& value = Get(name);
-        if (!value.is_boolean()) _context.Fail("true or false", value);
-        return value.get<bool>();
-    }
-
-    std::string Text(std::string_view name) const {
-        const Json& value = Get(name);
-        if (!value.is_string() || value.get<std::string>().empty()) _context.Fail("a text", value);
-        return value.get<std::string>();
-    }
-
-    ObjectReader Child(std::string_view name) const { return ObjectReader(Get(name), _context, Join(name)); }
-
-    std::string Join(std::string_view name) const {
-        return _path.empty() ? std::string(name) : _path + "." + std::string(name);
-    }
-    DecodeContext& Context() const { return _context; }
-
-private:
-    static std::string Range(std::string_view what, float low, float high) {
-        return std::string(what) + " from " + Shown(low) + " to " + Shown(high);
-    }
-    static std::string Shown(float value) {
-        std::string text = std::to_string(value);
-        text.erase(text.find_last_not_of('0') + 1);
-        if (text.back() == '.') text.pop_back();
-        return text;
-    }
-
-    const Json& _object;
-    DecodeContext& _context;
-    std::string _path;
-};
 
 constexpr std::array<std::pair<std::string_view, Waveform>, 5> kWaveNames{{
     {"sine", Waveform::Sine},
@@ -107,8 +23,8 @@ constexpr std::array<std::pair<std::string_view, Waveform>, 5> kWaveNames{{
     {"noise", Waveform::Noise},
 }};
 
-Waveform ReadWave(const ObjectReader& synth) {
-    const Json& value = synth.Get("wave");
+Waveform ReadWave(ContentReader& synth) {
+    const Json& value = synth.Require("wave");
     if (value.is_string()) {
         for (const auto& [name, wave] : kWaveNames) {
             if (value.get<std::string>() == name) return wave;
@@ -117,40 +33,38 @@ Waveform ReadWave(const ObjectReader& synth) {
     synth.Context().Fail("one of \"sine\", \"triangle\", \"square\", \"saw\", \"noise\"", value);
 }
 
-void ReadEnvelope(const ObjectReader& synth, SynthPatch& patch) {
-    const ObjectReader envelope = synth.Child("envelope");
-    envelope.AllowOnly({"attack", "hold", "release", "curve"});
-    patch.attack = envelope.Number("attack", 0.f, kMaxSeconds, 0.f);
-    patch.hold = envelope.Number("hold", 0.f, kMaxSeconds, 0.f);
-    patch.release = envelope.Number("release", 0.f, kMaxSeconds, 0.f);
-    patch.releaseCurve = envelope.Number("curve", 0.1f, 10.f, 1.f);
+void ReadEnvelope(ContentReader& synth, SynthPatch& patch) {
+    ContentReader envelope = synth.Child("envelope", "an envelope");
+    envelope.Allow({"attack", "hold", "release", "curve"}, "an envelope");
+    patch.attack = envelope.NumberIn("attack", 0.f, kMaxSeconds, 0.f);
+    patch.hold = envelope.NumberIn("hold", 0.f, kMaxSeconds, 0.f);
+    patch.release = envelope.NumberIn("release", 0.f, kMaxSeconds, 0.f);
+    patch.releaseCurve = envelope.NumberIn("curve", 0.1f, 10.f, 1.f);
     if (patch.Seconds() <= 0.f || patch.Seconds() > kMaxSeconds) {
-        envelope.Context().SetField(synth.Join("envelope"));
-        envelope.Context().Fail("attack, hold and release that add up to more than 0 and at most 10 seconds");
+        synth.Focus("envelope");
+        synth.Context().Fail("attack, hold and release that add up to more than 0 and at most 10 seconds");
     }
 }
 
-void ReadPitch(const ObjectReader& synth, SynthPatch& patch) {
-    if (!synth.Has("pitch")) {
-        if (patch.wave != Waveform::Noise) synth.Get("pitch");  // required for a tone: fails
-        return;
-    }
-    const ObjectReader pitch = synth.Child("pitch");
-    pitch.AllowOnly({"start", "end"});
-    patch.startHz = pitch.Number("start", kMinHz, kMaxHz);
-    patch.endHz = pitch.Number("end", kMinHz, kMaxHz, patch.startHz);
+void ReadPitch(ContentReader& synth, SynthPatch& patch) {
+    // Noise may go without a pitch; a tone may not (Require fails).
+    if (!synth.Has("pitch") && patch.wave == Waveform::Noise) return;
+    ContentReader pitch = synth.Child("pitch", "a pitch");
+    pitch.Allow({"start", "end"}, "a pitch");
+    patch.startHz = pitch.NumberIn("start", kMinHz, kMaxHz);
+    patch.endHz = pitch.NumberIn("end", kMinHz, kMaxHz, patch.startHz);
     patch.noisePitched = true;
 }
 
-void ReadArpeggio(const ObjectReader& synth, SynthPatch& patch) {
+void ReadArpeggio(ContentReader& synth, SynthPatch& patch) {
     if (!synth.Has("arpeggio")) return;
-    const ObjectReader arpeggio = synth.Child("arpeggio");
-    arpeggio.AllowOnly({"ratios", "step"});
-    patch.arpeggioStep = arpeggio.Number("step", 0.001f, kMaxSeconds);
-    const Json& ratios = arpeggio.Get("ratios");
+    ContentReader arpeggio = synth.Child("arpeggio", "an arpeggio");
+    arpeggio.Allow({"ratios", "step"}, "an arpeggio");
+    patch.arpeggioStep = arpeggio.NumberIn("step", 0.001f, kMaxSeconds);
+    const Json& ratios = arpeggio.Require("ratios");
     if (!ratios.is_array() || ratios.empty()) arpeggio.Context().Fail("a list of pitch ratios", ratios);
     for (std::size_t i = 0; i < ratios.size(); ++i) {
-        arpeggio.Context().SetField(arpeggio.Join("ratios") + "[" + std::to_string(i) + "]");
+        arpeggio.Focus("ratios[" + std::to_string(i) + "]");
         if (!ratios[i].is_number() || ratios[i].get<float>() <= 0.f || ratios[i].get<float>() > 16.f) {
             arpeggio.Context().Fail("a pitch ratio above 0 and at most 16", ratios[i]);
         }
@@ -158,30 +72,29 @@ void ReadArpeggio(const ObjectReader& synth, SynthPatch& patch) {
     }
 }
 
-void ReadFilter(const ObjectReader& synth, SynthPatch& patch) {
+void ReadFilter(ContentReader& synth, SynthPatch& patch) {
     if (!synth.Has("filter")) return;
-    const ObjectReader filter = synth.Child("filter");
-    filter.AllowOnly({"lowpass", "lowpassEnd", "highpass"});
-    patch.lowpassHz = filter.Number("lowpass", kMinHz, kMaxHz, 0.f);
-    patch.lowpassEndHz = patch.lowpassHz;
-    if (filter.Has("lowpassEnd")) {
-        if (!filter.Has("lowpass")) filter.Get("lowpass");  // a sweep needs its start: fails
-        patch.lowpassEndHz = filter.Number("lowpassEnd", kMinHz, kMaxHz);
-    }
-    patch.highpassHz = filter.Number("highpass", kMinHz, kMaxHz, 0.f);
+    ContentReader filter = synth.Child("filter", "a filter");
+    filter.Allow({"lowpass", "lowpassEnd", "highpass"}, "a filter");
+    // A sweep needs its start (Require fails without one).
+    if (filter.Has("lowpassEnd")) filter.Require("lowpass");
+    patch.lowpassHz = filter.NumberIn("lowpass", kMinHz, kMaxHz, 0.f);
+    patch.lowpassEndHz = filter.NumberIn("lowpassEnd", kMinHz, kMaxHz, patch.lowpassHz);
+    patch.highpassHz = filter.NumberIn("highpass", kMinHz, kMaxHz, 0.f);
 }
 
-SynthPatch ReadSynth(const ObjectReader& synth) {
-    synth.AllowOnly({"wave", "duty", "envelope", "pitch", "arpeggio", "noise", "filter", "peak", "seed"});
+SynthPatch ReadSynth(ContentReader& synth) {
+    synth.Allow({"wave", "duty", "envelope", "pitch", "arpeggio", "noise", "filter", "peak", "seed"},
+                "a synthesizer patch");
     SynthPatch patch;
     patch.wave = ReadWave(synth);
-    patch.duty = synth.Number("duty", 0.01f, 0.99f, 0.5f);
+    patch.duty = synth.NumberIn("duty", 0.01f, 0.99f, 0.5f);
     ReadEnvelope(synth, patch);
     ReadPitch(synth, patch);
     ReadArpeggio(synth, patch);
-    patch.noise = synth.Number("noise", 0.f, 1.f, 0.f);
+    patch.noise = synth.NumberIn("noise", 0.f, 1.f, 0.f);
     ReadFilter(synth, patch);
-    patch.peak = synth.Number("peak", 0.01f, 1.f, 0.8f);
+    patch.peak = synth.NumberIn("peak", 0.01f, 1.f, 0.8f);
     patch.seed = static_cast<std::uint32_t>(synth.Integer("seed", 0, 1 << 30, 1));
     return patch;
 }
@@ -189,8 +102,8 @@ SynthPatch ReadSynth(const ObjectReader& synth) {
 }  // namespace
 
 SoundDefinition SoundDefinition::FromJson(const Json& document, DecodeContext& context) {
-    const ObjectReader root(document, context, "");
-    root.AllowOnly({"synth", "clip", "gain", "priority", "placed", "voices"});
+    ContentReader root(document, context, "", "a sound");
+    root.Allow({"synth", "clip", "gain", "priority", "placed", "voices"}, "a sound");
     SoundDefinition definition;
     if (root.Has("synth") == root.Has("clip")) {
         context.SetField("");
@@ -198,14 +111,15 @@ SoundDefinition SoundDefinition::FromJson(const Json& document, DecodeContext& c
     }
     definition.synthesized = root.Has("synth");
     if (definition.synthesized) {
-        definition.synth = ReadSynth(root.Child("synth"));
+        ContentReader synth = root.Child("synth", "a synthesizer patch");
+        definition.synth = ReadSynth(synth);
     } else {
         definition.clip = root.Text("clip");
     }
-    definition.playback.gain = root.Number("gain", 0.f, 1.f, 1.f);
+    definition.playback.gain = root.NumberIn("gain", 0.f, 1.f, 1.f);
     definition.playback.priority = root.Integer("priority", 0, 100, 50);
     definition.playback.placed = root.Boolean("placed", false);
-    definition.playback.voices = root.Integer("voices", 1, 24, 4);
+    definition.playback.voices = root.Integer("voices", 1, VoicePool::kVoiceCount, 4);
     context.SetField("");
     return definition;
 }

@@ -9,7 +9,7 @@
 namespace engine {
 
 GameObject::GameObject(std::string name, Scene* scene)
-    : _name(std::move(name)), _scene(scene), _transform(*this) {}
+    : _scene(scene), _transform(*this), _name(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 

@@ -105,8 +105,8 @@ private:
     int RootIndex() const;
     void MoveRootToEnd();
 
-    std::string _name;
-    std::string _templatePath;
+    // What the trigger world and the transform reads of a frame look at
+    // first and together; names and the rest after.
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
@@ -115,6 +115,8 @@ private:
     std::size_t _sceneIndex = 0;
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
+    std::string _name;
+    std::string _templatePath;
 
     friend class Scene;
     friend class Component;

@@ -74,20 +74,22 @@ private:
     void DetachFromParent();
     void AttachToParent(Transform* parent);
 
-    GameObject& _gameObject;
+    // Laid out by use: what a read of the world values checks and what a
+    // change writes come first and together, the rarely touched rest last,
+    // so that a crowd's transforms cost few cache lines a frame.
+    static inline std::uint64_t s_changeStamp = 0;  // every change anywhere takes the next stamp
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
-    Vector3 _localPosition{0.f};
+    mutable std::uint64_t _checkedAt = 0;   // s_changeStamp when the cache was last known good
+    mutable std::uint64_t _worldStamp = 0;  // the newest own change along the chain, when cached
+    std::uint64_t _localStamp = ++s_changeStamp;  // this transform's last own change
     Quaternion _localRotation{1.f, 0.f, 0.f, 0.f};
+    Vector3 _localPosition{0.f};
     Vector3 _localScale{1.f};
     mutable Matrix4 _localToWorld{1.f};
-    mutable Matrix4 _worldToLocal{1.f};
-    // Every change anywhere takes the next stamp.
-    static inline std::uint64_t s_changeStamp = 0;
-    std::uint64_t _localStamp = ++s_changeStamp;  // this transform's last own change
-    mutable std::uint64_t _worldStamp = 0;        // the newest own change along the chain, when cached
-    mutable std::uint64_t _checkedAt = 0;         // s_changeStamp when the cache was last known good
     mutable bool _inverseValid = false;
+    GameObject& _gameObject;
+    std::vector<Transform*> _children;
+    mutable Matrix4 _worldToLocal{1.f};
 
     friend class GameObject;
     friend class Template;

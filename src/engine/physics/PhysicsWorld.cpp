@@ -111,7 +111,9 @@ void PhysicsWorld::RefreshLayerMasks() {
 
 void PhysicsWorld::PlaceBodies() {
     _grid.Clear();
-    for (std::size_t i = 0; i < _colliders.size(); ++i) {
+    const std::size_t count = _colliders.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Prefetch(i, count);
         Collider& collider = *_colliders[i];
         if (!collider.IsActiveAndEnabled()) continue;
         const GameObject& object = collider.GetGameObject();
@@ -135,6 +137,19 @@ void PhysicsWorld::PlaceBodies() {
         body.trigger = collider._isTrigger;
         _grid.Insert(static_cast<std::uint32_t>(i), body.shape.boundsMin.x, body.shape.boundsMin.z,
                      body.shape.boundsMax.x, body.shape.boundsMax.z, layer, mask);
+    }
+}
+
+void PhysicsWorld::Prefetch(std::size_t i, std::size_t count) const {
+    // A crowd's colliders, objects and transforms lie all over memory: ask
+    // for them a few colliders ahead, the collider first and its object once
+    // the collider has arrived, so the misses overlap instead of queueing.
+    constexpr std::size_t kAhead = 8;
+    if (i + 2 * kAhead < count) __builtin_prefetch(_colliders[i + 2 * kAhead]);
+    if (i + kAhead < count) {
+        const char* object = reinterpret_cast<const char*>(&_colliders[i + kAhead]->GetGameObject());
+        // The object's flags and layer, then its transform's checks, local values and matrix.
+        for (std::size_t line = 0; line < 4; ++line) __builtin_prefetch(object + line * 64);
     }
 }
 

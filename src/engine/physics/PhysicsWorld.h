@@ -60,6 +60,7 @@ private:
     void CloseHoles();
     void RefreshLayerMasks();
     void PlaceBodies();
+    void Prefetch(std::size_t i, std::size_t count) const;
     void TestPair(std::uint32_t a, std::uint32_t b);
     void Report();
     // False once either collider of the pair is no longer in the world.

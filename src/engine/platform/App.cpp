@@ -1,5 +1,6 @@
 #include "engine/platform/App.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -168,15 +169,16 @@ bool App::Tick() {
         _events->Poll();
         return true;
     }
-    if (_driver) _driver->BeforeFrame();
+    for (FrameDriver* driver : _drivers) driver->BeforeFrame();
     engine.Frame(_clock->NextDelta());
-    if (_driver) _driver->AfterFrame();
+    for (auto driver = _drivers.rbegin(); driver != _drivers.rend(); ++driver) (*driver)->AfterFrame();
     ++_frame;
     FinishFrame(_frame);
     if (ErrorReport::HasContentFailure() && !ShowContentFailure()) return false;
     if (!_headless && Input::GetKeyDown(KeyCode::Escape)) _quit = true;
     if (_options.frames && _frame >= *_options.frames) return false;
-    return !(_driver && _driver->Finished());
+    const auto finished = [](const FrameDriver* driver) { return driver->Finished(); };
+    return std::none_of(_drivers.begin(), _drivers.end(), finished);
 }
 
 bool App::ShowContentFailure() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/platform/EventSource.h"
 
@@ -62,8 +63,10 @@ public:
 
     // Whether there is a screen to open a window on.
     static bool HasDisplay();
-    // The driver outlives the run; none by default.
-    void SetDriver(FrameDriver* driver) { _driver = driver; }
+    // Drivers outlive the run; none by default. Each frame meets them in the
+    // order added before it and in the reverse order after it, so the last
+    // added sits closest to the frame.
+    void AddDriver(FrameDriver* driver) { _drivers.push_back(driver); }
 
     void OnQuitRequested() override { _quit = true; }
     void OnResized() override;
@@ -100,7 +103,7 @@ private:
     std::unique_ptr<GlBackend> _backend;
     std::unique_ptr<FrameClock> _clock;
     std::unique_ptr<EventSource> _events;
-    FrameDriver* _driver = nullptr;
+    std::vector<FrameDriver*> _drivers;
     EndOfRun _end;
     int _frame = 0;
     double _nextFrameTime = 0.0;

@@ -64,6 +64,13 @@ void ItemController::DropTank(const Player& player) {
     tank->Init();
     tank->GetTransform().SetPosition({p.x + TANK_DROP_SPREAD * u.x, 0.f, p.z + TANK_DROP_SPREAD * u.z});
     tank->GetTransform().SetRotation(engine::Rotation::Euler(TANK_TIP_DEGREES, yaw, 0.f));
+    if (Trace::Enabled()) {
+        const engine::Vector3 laid = tank->GetTransform().Position();
+        Trace::Event("weapon_drop")
+            .Add("weapon", tank->GetGameObject().TemplatePath())
+            .Add("x", laid.x)
+            .Add("z", laid.z);
+    }
 }
 
 engine::Routine ItemController::Co_SpawnBox(engine::Component* ownerMono, float interval) {

@@ -11,14 +11,21 @@ namespace Korvo_Project {
 
 void HitFlash::DescribeFields(engine::Fields<HitFlash>& fields) { fields.Add("_duration", &HitFlash::_duration); }
 
+void HitFlash::Awake() {
+    // A fighter draws a body, hair and a weapon; room for a few more.
+    _lit.reserve(LIT_ROOM);
+}
+
 void HitFlash::Play() {
     if (!GetGameObject().ActiveInHierarchy()) return;
     StopRoutine(_flashCo);
     SetFlash(0.f);
     // Looked up at each hit: the fighter may hold another weapon by now.
-    std::vector<engine::Renderer*> renderers;
-    GetGameObject().GetComponentsInChildren(renderers);
-    _lit.assign(renderers.begin(), renderers.end());
+    // The lists keep their room, so a hit allocates nothing.
+    static std::vector<engine::Renderer*> found;
+    found.clear();
+    GetGameObject().GetComponentsInChildren(found);
+    _lit.assign(found.begin(), found.end());
     _flashCo = StartRoutine(Co_Flash());
 }
 

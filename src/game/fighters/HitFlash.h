@@ -21,6 +21,7 @@ class HitFlash final : public engine::Component {
 public:
     static void DescribeFields(engine::Fields<HitFlash>& fields);
 
+    void Awake() override;
     void Play();
     float Duration() const { return _duration; }
 
@@ -28,6 +29,8 @@ public:
     void OnDisable() override { SetFlash(0.f); }
 
 private:
+    static constexpr std::size_t LIT_ROOM = 8;
+
     engine::Routine Co_Flash();
     void SetFlash(float amount);
 

@@ -19,6 +19,7 @@
 #include "game/fighters/FighterTrace.h"
 #include "game/fighters/Player.h"
 #include "game/fighters/StickMan.h"
+#include "game/fighters/StickManPanel.h"
 #include "game/flow/MatchSample.h"
 #include "game/flow/StateObjects.h"
 #include "game/flow/StateTrace.h"
@@ -98,7 +99,11 @@ void InGame::Update() {
 
 void InGame::UpdatePanelCrowd() {
     _crowd.clear();
-    for (AI* ai : _aiController->AIPool()) _crowd.push_back({ai->Panel(), ai->GetTransform().Position()});
+    // Only panels drawn last frame take part (none without a window): the
+    // crowd rules sort what they are given, and a big crowd is mostly off screen.
+    for (AI* ai : _aiController->AIPool()) {
+        if (ai->Panel()->IsPlaced()) _crowd.push_back({ai->Panel(), ai->GetTransform().Position()});
+    }
     _panelCrowd.Update(*_player->Panel(), _player->GetTransform().Position(), _crowd,
                        _camera->GetCamera()->OrthographicSize(), engine::Time::DeltaTime());
 }
@@ -150,11 +155,15 @@ engine::Routine InGame::Co_StartSortRank() {
 
 void InGame::RankFighters() {
     // Stable: equal levels keep the order of the last ranking, so a fighter
-    // passes another only with a strictly higher level.
-    std::vector<StickMan*> ranked = _stickMans;
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const StickMan* a, const StickMan* b) { return a->Level() > b->Level(); });
-    _stickMans = std::move(ranked);
+    // passes another only with a strictly higher level. Levels move little
+    // in a second, so the last ranking is nearly in order: an insertion pass
+    // in place is quick and, unlike a merge sort, needs no buffer.
+    for (std::size_t i = 1; i < _stickMans.size(); ++i) {
+        StickMan* moving = _stickMans[i];
+        std::size_t j = i;
+        for (; j > 0 && _stickMans[j - 1]->Level() < moving->Level(); --j) _stickMans[j] = _stickMans[j - 1];
+        _stickMans[j] = moving;
+    }
     for (std::size_t i = 0; i < _stickMans.size(); ++i) _stickMans[i]->SetRank(static_cast<int>(i) + 1);
     _inGameView->SetRankCardPanel(_stickMans);
     if (Trace::Enabled()) {

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "game/foundation/Trace.h"
 #include "game/foundation/UserDataMaanger.h"
 #include "game/sound/GameSound.h"
 
@@ -31,10 +32,12 @@ void LobbyView::Init(std::function<void()> onTapToStart) {
     StartPulse(_title->GetTransform(), TITLE_PULSE_SCALE, TITLE_PULSE_DURATION);
     StartPulse(BTN_TapToStart->GetTransform(), BUTTON_PULSE_SCALE, BUTTON_PULSE_DURATION);
     BTN_TapToStart->AddListener(std::move(onTapToStart));
-    TMP_BestScore->SetText(fmt::format("Best Score : {}", UserDataMaanger::BestScore()));
+    const int bestScore = UserDataMaanger::BestScore();
+    TMP_BestScore->SetText(fmt::format("Best Score : {}", bestScore));
     const std::string_view saveProblem = UserDataMaanger::SaveProblem();
     GO_SaveProblem->SetActive(!saveProblem.empty());
     TMP_SaveProblem->SetText(std::string(saveProblem));
+    if (Trace::Enabled()) Trace::Event("lobby").Add("best_score", bestScore).Add("save_problem", saveProblem);
     BTN_Sound->AddListener(&GameSound::ToggleMute);
     ShowSoundSwitch();
 }

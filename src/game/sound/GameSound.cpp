@@ -40,6 +40,16 @@ engine::Vector3 Where(const StickMan& fighter) {
     return fighter.GetTransform().Position();
 }
 
+// The player's own moments have their own sounds, heard the same wherever
+// the camera is; a bot's are heard from where it stands.
+void PlayFor(const StickMan& fighter, engine::SoundRef& players, engine::SoundRef& bots) {
+    if (fighter.IsPlayer()) {
+        Audio().Play(players);
+    } else {
+        Audio().PlayAt(bots, Where(fighter));
+    }
+}
+
 }  // namespace
 
 float GameSound::EatPitch(int level) {
@@ -55,11 +65,7 @@ void GameSound::MeatEaten(const StickMan& eater) {
 }
 
 void GameSound::Hit(const StickMan& victim) {
-    if (victim.IsPlayer()) {
-        Audio().Play(g_playerHit);
-    } else {
-        Audio().PlayAt(g_hit, Where(victim));
-    }
+    PlayFor(victim, g_playerHit, g_hit);
 }
 
 void GameSound::Kill() {
@@ -67,11 +73,7 @@ void GameSound::Kill() {
 }
 
 void GameSound::Death(const StickMan& fighter) {
-    if (fighter.IsPlayer()) {
-        Audio().Play(g_playerDeath);
-    } else {
-        Audio().PlayAt(g_death, Where(fighter));
-    }
+    PlayFor(fighter, g_playerDeath, g_death);
 }
 
 void GameSound::LevelUp() {

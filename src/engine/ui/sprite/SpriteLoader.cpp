@@ -1,81 +1,16 @@
 #include "engine/ui/sprite/SpriteLoader.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/ContentReader.h"
 #include "engine/assets/FieldCodec.h"
 #include "engine/ui/sprite/SpritePainter.h"
 
 namespace engine {
 namespace {
-
-// Reads the keys of one JSON object, naming each in errors as
-// `prefix + key`, and refuses keys nobody asked about.
-class Reader {
-public:
-    Reader(const Json& object, DecodeContext& context, std::string prefix, std::string_view what)
-        : _object(object), _context(context), _prefix(std::move(prefix)) {
-        if (!object.is_object()) {
-            _context.SetField(_prefix.empty() ? "" : _prefix.substr(0, _prefix.size() - 1));
-            _context.Fail(std::string("an object describing ") + std::string(what), object);
-        }
-    }
-
-    void Allow(std::initializer_list<const char*> keys, std::string_view what) {
-        for (const auto& item : _object.items()) {
-            const std::string& key = item.key();
-            if (std::find_if(keys.begin(), keys.end(), [&key](const char* k) { return key == k; }) ==
-                keys.end()) {
-                _context.SetField(_prefix + key);
-                _context.Fail("'" + key + "' is not a key of " + std::string(what));
-            }
-        }
-    }
-
-    const Json& Require(const char* key) {
-        Focus(key);
-        const auto found = _object.find(key);
-        if (found == _object.end()) _context.Fail("missing; this needs a value");
-        return *found;
-    }
-    bool Has(const char* key) const { return _object.contains(key); }
-
-    float Number(const char* key, float fallback, float minimum, bool required = false) {
-        if (!required && !Has(key)) return fallback;
-        const Json& value = Require(key);
-        if (!value.is_number() || value.get<float>() < minimum) {
-            _context.Fail("a number of at least " + FormatNumber(minimum), value);
-        }
-        return value.get<float>();
-    }
-    Vector2 Point(const char* key) {
-        Vector2 point;
-        ReadNumbers(Require(key), _context, &point.x, 2);
-        return point;
-    }
-    Color ColorOr(const char* key, Color fallback) {
-        if (!Has(key)) return fallback;
-        return DecodeColor(Require(key), _context);
-    }
-
-    void Focus(const std::string& key) { _context.SetField(_prefix + key); }
-    DecodeContext& Context() { return _context; }
-
-private:
-    static std::string FormatNumber(float value) {
-        std::string text = std::to_string(value);
-        text.erase(text.find_last_not_of('0') + 1);
-        if (text.back() == '.') text.pop_back();
-        return text;
-    }
-
-    const Json& _object;
-    DecodeContext& _context;
-    std::string _prefix;
-};
 
 int ReadSide(const Json& value, DecodeContext& context) {
     constexpr const char* expected = "a whole number of pixels from 1 to 2048";
@@ -85,7 +20,7 @@ int ReadSide(const Json& value, DecodeContext& context) {
     return side;
 }
 
-glm::ivec2 ReadSize(Reader& reader) {
+glm::ivec2 ReadSize(ContentReader& reader) {
     const Json& value = reader.Require("size");
     if (value.is_array()) {
         if (value.size() != 2) reader.Context().Fail("a size: [width, height] or one number", value);
@@ -95,7 +30,7 @@ glm::ivec2 ReadSize(Reader& reader) {
     return {side, side};
 }
 
-Vector4 ReadBorder(Reader& reader, float fallback) {
+Vector4 ReadBorder(ContentReader& reader, float fallback) {
     if (!reader.Has("border")) return Vector4(fallback);
     const Json& value = reader.Require("border");
     if (value.is_number()) {
@@ -111,7 +46,7 @@ Vector4 ReadBorder(Reader& reader, float fallback) {
 }
 
 SpriteShape ReadShape(const Json& json, DecodeContext& context, const std::string& prefix) {
-    Reader reader(json, context, prefix, "a shape");
+    ContentReader reader(json, context, prefix, "a shape");
     SpriteShape shape;
     const Json& kind = reader.Require("shape");
     if (kind == "circle") {
@@ -165,7 +100,7 @@ SpriteShape ReadShape(const Json& json, DecodeContext& context, const std::strin
 }  // namespace
 
 std::unique_ptr<Sprite> SpriteLoader::Load(const Json& document, DecodeContext& context) {
-    Reader reader(document, context, "", "a sprite");
+    ContentReader reader(document, context, "", "a sprite");
     const Json& kind = reader.Require("kind");
     const glm::ivec2 size = ReadSize(reader);
     const Vector2 extent(size);

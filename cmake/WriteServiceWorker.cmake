@@ -1,0 +1,13 @@
+# cmake -DDIR=... -DFILES=a,b,c -DTEMPLATE=... -P WriteServiceWorker.cmake
+string(REPLACE "," ";" FILES "${FILES}")
+set(digests "")
+set(quoted "'./'")
+foreach(file ${FILES})
+  file(SHA256 ${DIR}/${file} digest)
+  string(APPEND digests "${file}:${digest}\n")
+  string(APPEND quoted ", '${file}'")
+endforeach()
+string(SHA256 build_id "${digests}")
+string(SUBSTRING ${build_id} 0 16 KORVO_BUILD_ID)
+set(KORVO_CACHED_FILES ${quoted})
+configure_file(${TEMPLATE} ${DIR}/service-worker.js @ONLY)

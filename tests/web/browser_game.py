@@ -1,0 +1,268 @@
+#!/usr/bin/python3
+"""The web build in a real browser posing as a phone: 412x915 CSS pixels,
+devicePixelRatio 2.625, touch. The page runs with ?trace, so the game's
+events reach the console as JSON lines. In turn: the loading screen and the
+lobby are drawn, a tap leads from one to the other and a tap starts a match,
+a held drag steers the fighter, T drops a tank; the canvas follows a turn to
+landscape and back and keeps drawing; an autopilot match buzzes the phone for
+its kills and death, and its best score is there after a reload; a damaged stored score is kept aside with a warning and
+bad options in the address only warn; with the server gone the game still
+loads from the offline copy; without WebGL 2 the page says so.
+
+browser_game.py WEB_BUILD_DIR OUT_DIR   (Debian's python3: python3-websocket)"""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import devtools  # noqa: E402
+from pictures import Picture, save  # noqa: E402
+from web_server import Server  # noqa: E402
+
+PREFERENCES = "/Korvo/preferences.json"
+KEPT_ASIDE = "/Korvo/preferences.damaged.json"
+BEST_SCORE_KEY = "best_score_key"
+YELLOW = (0xFF, 0xC8, 0x3D)  # the start button's face
+RENDER_SCALE_CAP = 2.0
+# Where the loading screen's start button sits, and a spot of open floor, in CSS pixels.
+START_BUTTON = (206, 741)
+OPEN_FLOOR = (206, 600)
+
+
+class Game:
+    """The page, and the game's events on its console since the last load."""
+
+    def __init__(self, session, server, out):
+        self.session = session
+        self.server = server
+        self.out = out
+        self.mark = 0
+
+    def load(self, query=""):
+        self.mark = len(self.session.console)
+        self.session.navigate(self.server.url + query)
+        self.session.wait_for(lambda: self.said("korvo "), 90, f"the game to start ({query or 'no options'})")
+
+    def lines(self):
+        return self.session.console[self.mark:]
+
+    def said(self, words):
+        return any(words in text for _, _, text in self.lines())
+
+    def events(self, name):
+        found = []
+        for _, _, text in self.lines():
+            if text.startswith('{"frame"'):
+                event = json.loads(text)
+                if event["ev"] == name:
+                    found.append(event)
+        return found
+
+    def wait_event(self, name, timeout, count=1):
+        self.session.wait_for(lambda: len(self.events(name)) >= count, timeout, f"the trace event {name}")
+        return self.events(name)[count - 1]
+
+    def picture(self, name):
+        png = self.session.screenshot(scale=1 / devtools.PHONE[2])
+        save(png, self.out, name)
+        return Picture(png)
+
+    def canvas_size(self):
+        return tuple(self.session.evaluate_or("[document.getElementById('canvas').width, "
+                                              "document.getElementById('canvas').height]", ()))
+
+
+def check_drawn(picture, what):
+    problem = picture.drawn()
+    if problem:
+        raise AssertionError(f"{what} looks blank: {problem}")
+
+
+def player_x_while(game, do):
+    """The player's x in the once-a-second samples taken while `do` runs."""
+    before = len(game.events("sample"))
+    do()
+    samples = game.events("sample")[before:]
+    if len(samples) < 2:
+        raise AssertionError("the player was not sampled while the finger was down")
+    return samples[0]["x"], samples[-1]["x"]
+
+
+def loading_lobby_and_match(game):
+    game.load("?trace")
+    game.session.pump(2.0)  # the loading screen fades in for 0.9 s
+    loading = game.picture("web_loading.png")
+    check_drawn(loading, "the loading screen")
+    if loading.share_near(YELLOW, (0.2, 0.75, 0.8, 0.87)) < 0.2:
+        raise AssertionError("the loading screen shows no start button")
+
+    game.session.tap(*START_BUTTON)
+    game.wait_event("lobby", 30)
+    game.session.pump(1.5)
+    lobby = game.picture("web_lobby.png")
+    check_drawn(lobby, "the lobby")
+    if lobby.difference(loading) < 10:
+        raise AssertionError("the tap on the start button left the loading screen up")
+
+    game.session.tap(*OPEN_FLOOR)
+    game.wait_event("match_start", 30)
+    game.session.pump(1.0)
+    print("loading screen, lobby and match start by taps: ok")
+
+
+def steering(game):
+    right = player_x_while(game, lambda: game.session.drag((206, 700), (296, 700), hold=2.5))
+    left = player_x_while(game, lambda: game.session.drag((206, 700), (116, 700), hold=2.5))
+    if not (right[1] - right[0] > 2 and left[1] - left[0] < -2):
+        raise AssertionError(f"a held drag did not steer: x went {right} dragging right, {left} dragging left")
+    game.session.key("KeyT", "t")
+    drop = game.wait_event("weapon_drop", 10)
+    if drop["weapon"] != "Weapon/Tank01":
+        raise AssertionError(f"T dropped {drop['weapon']}, not a tank")
+    game.picture("web_match.png")
+    print("a held drag steers and T drops a tank: ok")
+
+
+def keeps_drawing(game, name, width, height):
+    wanted = (round(width * RENDER_SCALE_CAP), round(height * RENDER_SCALE_CAP))
+    game.session.become_phone(width, height)
+    game.session.wait_for(lambda: game.canvas_size() == wanted, 10, f"the canvas to be {wanted} pixels")
+    game.session.pump(1.0)
+    first = game.picture(f"web_{name}.png")
+    game.session.pump(0.7)
+    second = game.picture(f"web_{name}_later.png")
+    check_drawn(first, f"the game in {name}")
+    if first.difference(second) < 0.3:
+        raise AssertionError(f"the game stopped drawing in {name}")
+
+
+def turning(game):
+    keeps_drawing(game, "landscape", devtools.PHONE[1], devtools.PHONE[0])
+    keeps_drawing(game, "portrait", devtools.PHONE[0], devtools.PHONE[1])
+    print("a turn to landscape and back keeps the game drawing: ok")
+
+
+def wait_for_offline_copy(game):
+    game.session.evaluate("navigator.serviceWorker.ready.then(() => true)")
+    controlled = "!!navigator.serviceWorker.controller"
+    game.session.wait_for(lambda: game.session.evaluate_or(controlled, False), 60,
+                          "the service worker to take the page over")
+
+
+def stored_best_score(game):
+    text = game.session.evaluate(f"localStorage.getItem('{PREFERENCES}')")
+    return json.loads(text).get(BEST_SCORE_KEY) if text else None
+
+
+def haptics_heard(game):
+    """The buzzes the game asked navigator.vibrate for, and the ones its kills and the player's death call for."""
+    asked = game.session.evaluate("window.vibrations")
+    wanted = []
+    for _, _, text in game.lines():
+        if text.startswith('{"frame"'):
+            name = json.loads(text)["ev"]
+            if name in ("kill", "player_dead"):
+                wanted.append(25 if name == "kill" else 60)  # Light and Medium
+    return asked, wanted
+
+
+def best_score_survives_reload(game):
+    game.load("?autoplay&trace&seed=5")
+    ended = game.wait_event("best_score", 300)
+    game.wait_event("lobby", 60, count=2)  # the autopilot is back in the lobby
+    asked, wanted = haptics_heard(game)
+    if asked != wanted:
+        raise AssertionError(f"navigator.vibrate got {asked}; the match's kills and death call for {wanted}")
+    best = ended["after"]
+    if best < 1 or stored_best_score(game) != best:
+        raise AssertionError(f"the match set best score {best}, localStorage holds {stored_best_score(game)}")
+    game.load("?trace")
+    game.session.pump(1.5)
+    game.session.tap(*START_BUTTON)
+    shown = game.wait_event("lobby", 30)["best_score"]
+    if shown != best:
+        raise AssertionError(f"after a reload the lobby shows best score {shown}, not {best}")
+    print(f"an autopilot match buzzed {asked} for its kills and death, its best score ({best}) is there after "
+          "a reload: ok")
+
+
+def damaged_score_kept_aside(game):
+    damaged = '{"' + BEST_SCORE_KEY + '": 12'
+    game.session.evaluate(f"localStorage.setItem('{PREFERENCES}', {json.dumps(damaged)})")
+    game.load("?trace&seed=abc&frames=0&colour=red")
+    game.session.pump(1.5)
+    game.session.tap(*START_BUTTON)
+    lobby = game.wait_event("lobby", 30)
+    warnings = [text for _, kind, text in game.lines() if kind == "warning"]
+    for words in ("cannot be used", "?seed=abc", "?frames=0", "?colour"):
+        if not any(words in text for text in warnings):
+            raise AssertionError(f"no console warning says {words!r}: {warnings}")
+    kept = game.session.evaluate(f"localStorage.getItem('{KEPT_ASIDE}')")
+    if kept != damaged:
+        raise AssertionError(f"the damaged score was not kept aside: {KEPT_ASIDE} holds {kept!r}")
+    if lobby["best_score"] != 0 or not lobby["save_problem"]:
+        raise AssertionError(f"the lobby after a damaged save: {lobby}")
+    print("a damaged stored score is kept aside with a warning, bad options only warn: ok")
+
+
+def plays_offline(game):
+    game.server.stop()
+    game.load("?trace")
+    game.session.pump(2.0)
+    check_drawn(game.picture("web_offline.png"), "the game loaded offline")
+    game.session.tap(*START_BUTTON)
+    game.wait_event("lobby", 30)
+    print("with the server stopped, a reload still plays: ok")
+
+
+def says_when_webgl2_is_missing(game):
+    game.session.send("Page.addScriptToEvaluateOnNewDocument", source="""
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+            return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+        };""")
+    game.session.navigate(game.server.url)
+    message = "document.getElementById('message').innerText"
+    game.session.wait_for(lambda: "WebGL 2" in (game.session.evaluate_or(message, "") or ""), 30,
+                          "the page to say that WebGL 2 is missing")
+    game.picture("web_no_webgl2.png")
+    print("without WebGL 2 the page says so: ok")
+
+
+def main():
+    web_dir, out = sys.argv[1], sys.argv[2]
+    if not os.path.exists(os.path.join(web_dir, "korvo.wasm")):
+        sys.exit(f"no web build in {web_dir}: run scripts/build-web.sh")
+    os.makedirs(out, exist_ok=True)
+    server = Server(web_dir)
+    try:
+        with open(os.path.join(out, "chromium.log"), "w") as log, devtools.Browser(log) as browser:
+            session = browser.page()
+            session.send("Runtime.enable")
+            session.send("Page.enable")
+            session.become_phone()
+            # Every buzz the page asks for is written down (headless chromium has no vibrator).
+            session.send("Page.addScriptToEvaluateOnNewDocument", source="""
+                window.vibrations = [];
+                navigator.vibrate = (milliseconds) => { window.vibrations.push(milliseconds); return true; };""")
+            game = Game(session, server, out)
+            loading_lobby_and_match(game)
+            steering(game)
+            turning(game)
+            wait_for_offline_copy(game)
+            best_score_survives_reload(game)
+            damaged_score_kept_aside(game)
+            plays_offline(game)
+            says_when_webgl2_is_missing(game)
+            thrown = [text for _, kind, text in session.console if kind == "exception"]
+            if thrown:
+                raise AssertionError(f"the page threw: {thrown[:3]}")
+    except AssertionError as failure:
+        print(f"browser_game: {failure}", file=sys.stderr)
+        sys.exit(1)
+    finally:
+        server.stop()
+
+
+if __name__ == "__main__":
+    main()
