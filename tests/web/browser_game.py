@@ -4,7 +4,8 @@ devicePixelRatio 2.625, touch. The page runs with ?trace, so the game's
 events reach the console as JSON lines. In turn: the loading screen and the
 lobby are drawn, a tap leads from one to the other and a tap starts a match,
 a held drag steers the fighter, T drops a tank; the canvas follows a turn to
-landscape and back and keeps drawing; an autopilot match buzzes the phone for
+landscape and back and keeps drawing; hidden behind another tab the match
+stands still; an autopilot match buzzes the phone for
 its kills and death, and its best score is there after a reload; a damaged stored score is kept aside with a warning and
 bad options in the address only warn; with the server gone the game still
 loads from the offline copy; without WebGL 2 the page says so.
@@ -142,6 +143,23 @@ def turning(game):
     print("a turn to landscape and back keeps the game drawing: ok")
 
 
+def pauses_when_hidden(game):
+    """Another tab in front hides the page: the match stands still until it is shown again."""
+    game.wait_event("sample", 10, count=len(game.events("sample")) + 1)
+    before = game.events("sample")[-1]
+    other = game.session.send("Target.createTarget", url="about:blank")["targetId"]
+    game.session.wait_for(lambda: game.session.evaluate("document.visibilityState") == "hidden", 10,
+                          "the page to be hidden behind another tab")
+    game.session.pump(3.0)
+    hidden_samples = len(game.events("sample"))
+    game.session.send("Target.closeTarget", targetId=other)
+    game.session.send("Page.bringToFront")
+    after = game.wait_event("sample", 15, count=hidden_samples + 1)
+    if hidden_samples > game.events("sample").index(before) + 2 or after["t"] - before["t"] > 2.5:
+        raise AssertionError(f"the match went on while the page was hidden: t {before['t']} -> {after['t']}")
+    print("a hidden page pauses the match and plays on when shown: ok")
+
+
 def wait_for_offline_copy(game):
     game.session.evaluate("navigator.serviceWorker.ready.then(() => true)")
     controlled = "!!navigator.serviceWorker.controller"
@@ -249,6 +267,7 @@ def main():
             loading_lobby_and_match(game)
             steering(game)
             turning(game)
+            pauses_when_hidden(game)
             wait_for_offline_copy(game)
             best_score_survives_reload(game)
             damaged_score_kept_aside(game)

@@ -24,6 +24,13 @@ void Mirror(const Vector3& v, ALfloat out[3]) {
     out[2] = -v.z;
 }
 
+// One source at a time: the browser's OpenAL (emscripten 3.1) hands the
+// sources' names instead of the sources to its state change in the
+// alSource*v calls and throws there.
+void ForEachSource(const std::vector<ALuint>& sources, void (*change)(ALuint)) {
+    for (ALuint source : sources) change(source);
+}
+
 std::vector<std::int16_t> ToPcm16(std::span<const float> samples) {
     std::vector<std::int16_t> pcm(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -48,7 +55,7 @@ struct OpenAlAudioDevice::State {
     ~State() {
         if (context) {
             if (!sources.empty()) {
-                alSourceStopv(static_cast<ALsizei>(sources.size()), sources.data());
+                ForEachSource(sources, alSourceStop);
                 alDeleteSources(static_cast<ALsizei>(sources.size()), sources.data());
             }
             if (!buffers.empty()) alDeleteBuffers(static_cast<ALsizei>(buffers.size()), buffers.data());
@@ -157,7 +164,7 @@ void OpenAlAudioDevice::Play(int voice, BufferId buffer, const VoicePlacement& p
 
 void OpenAlAudioDevice::StopAll() {
     if (_state->sources.empty()) return;
-    alSourceStopv(static_cast<ALsizei>(_state->sources.size()), _state->sources.data());
+    ForEachSource(_state->sources, alSourceStop);
     _state->pausedSources.clear();
 }
 
@@ -175,11 +182,9 @@ void OpenAlAudioDevice::SetPaused(bool paused) {
             alGetSourcei(source, AL_SOURCE_STATE, &playing);
             if (playing == AL_PLAYING) _state->pausedSources.push_back(source);
         }
-        if (!_state->pausedSources.empty()) {
-            alSourcePausev(static_cast<ALsizei>(_state->pausedSources.size()), _state->pausedSources.data());
-        }
-    } else if (!_state->pausedSources.empty()) {
-        alSourcePlayv(static_cast<ALsizei>(_state->pausedSources.size()), _state->pausedSources.data());
+        ForEachSource(_state->pausedSources, alSourcePause);
+    } else {
+        ForEachSource(_state->pausedSources, alSourcePlay);
         _state->pausedSources.clear();
     }
 }
