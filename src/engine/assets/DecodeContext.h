@@ -34,10 +34,13 @@ public:
     bool InTemplate() const { return _inTemplate; }
 
     void SetField(std::string field) { _field = std::move(field); }
-    void SetNodes(const std::vector<NodePath>* nodes, int base) {
+    // `owner` names the template the paths belong to in errors.
+    void SetNodes(const std::vector<NodePath>* nodes, int base, std::string owner = "this template") {
         _nodes = nodes;
         _nodeBase = base;
+        _nodesOwner = std::move(owner);
     }
+    const std::string& NodesOwner() const { return _nodesOwner; }
     // The index (relative to the template being decoded) of the object at a
     // child path, or -1.
     int FindNode(std::string_view path) const;
@@ -53,6 +56,7 @@ private:
     bool _inTemplate;
     const std::vector<NodePath>* _nodes = nullptr;
     int _nodeBase = 0;
+    std::string _nodesOwner = "this template";
 };
 
 }  // namespace engine

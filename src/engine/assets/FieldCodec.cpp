@@ -48,9 +48,10 @@ Color DecodeColor(const Json& value, DecodeContext& context) {
 }
 
 int DecodeChildPath(const Json& value, DecodeContext& context) {
-    if (!value.is_string()) context.Fail("a child path within this template", value);
+    const std::string expected = "a child path within " + context.NodesOwner();
+    if (!value.is_string()) context.Fail(expected, value);
     const int index = context.FindNode(value.get<std::string>());
-    if (index < 0) context.Fail("a child path within this template", value);
+    if (index < 0) context.Fail(expected, value);
     return index + context.NodeBase();
 }
 

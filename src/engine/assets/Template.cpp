@@ -15,9 +15,9 @@ namespace {
 constexpr int kMaxNesting = 16;
 
 const std::set<std::string, std::less<>>& NodeKeys() {
-    static const std::set<std::string, std::less<>> keys{"name",     "layer",      "active",   "position",
-                                                         "rotation", "scale",      "children", "components",
-                                                         "template"};
+    static const std::set<std::string, std::less<>> keys{"name",     "layer",    "active",   "position",
+                                                         "rotation", "scale",    "children", "components",
+                                                         "template", "overrides"};
     return keys;
 }
 
@@ -61,6 +61,9 @@ private:
             BuildEmbedded(json, parent, prefix, isRoot, scope, context, depth);
             return;
         }
+        if (json.contains("overrides")) {
+            context.Fail("'overrides' belongs to an object that embeds a template");
+        }
         const int index = static_cast<int>(_nodes.size());
         _nodes.push_back({});
         _nodes[index].parent = parent;
@@ -91,12 +94,85 @@ private:
         const Scope embedded = CompileScope(*document, parent, ContentRoot::DisplayName(embeddedPath), depth + 1);
         Template::Node& root = _nodes[static_cast<std::size_t>(embedded.base)];
         ReadPlacement(json, root, context);
+        if (const auto overrides = json.find("overrides"); overrides != json.end()) {
+            ApplyOverrides(*overrides, embedded, embeddedPath, root.name, context.File());
+        }
         const std::string path = isRoot ? std::string() : JoinPath(prefix, root.name);
         for (const auto& inner : embedded.paths) {
             // The embedded root answers to the embedding object's own path.
             const std::string innerPath = inner.path.empty() ? path : JoinPath(path, inner.path);
             scope.paths.push_back({innerPath, inner.index + embedded.base - scope.base});
         }
+    }
+
+    // Runs after the embedded subtree is compiled, templates embedded in it
+    // included, so an override replaces whatever the inner templates set.
+    void ApplyOverrides(const Json& overrides, const Scope& embedded, const std::string& embeddedPath,
+                        const std::string& objectName, const std::string& file) {
+        DecodeContext context(file, true);
+        context.SetNodes(&embedded.paths, embedded.base, embeddedPath);
+        const std::string label = objectName + ".overrides";
+        context.SetField(label);
+        if (!overrides.is_object()) context.Fail("an object of child paths", overrides);
+        for (const auto& [path, byType] : overrides.items()) {
+            context.SetField(label);
+            const int index = context.FindNode(path);
+            if (index < 0) context.Fail("a child path within " + context.NodesOwner(), Json(path));
+            Template::Node& node = _nodes[static_cast<std::size_t>(index + embedded.base)];
+            OverrideComponents(node, byType, label + "[\"" + path + "\"]", context);
+        }
+    }
+
+    static void OverrideComponents(Template::Node& node, const Json& byType, const std::string& label,
+                                   DecodeContext& context) {
+        context.SetField(label);
+        if (!byType.is_object()) context.Fail("an object of component types", byType);
+        for (const auto& [typeName, fields] : byType.items()) {
+            context.SetField(label + "." + typeName);
+            Template::Component& component = OverriddenComponent(node, typeName, context);
+            if (!fields.is_object()) context.Fail("an object of fields", fields);
+            for (const auto& [key, value] : fields.items()) {
+                context.SetField(label + "." + typeName + "." + key);
+                CompileField(component, key, value, context);
+            }
+        }
+    }
+
+    // The one component of `typeName` on the node; two would leave the
+    // override ambiguous.
+    static Template::Component& OverriddenComponent(Template::Node& node, const std::string& typeName,
+                                                    DecodeContext& context) {
+        Template::Component* found = nullptr;
+        std::string present;
+        for (Template::Component& component : node.components) {
+            present += (present.empty() ? "" : ", ") + component.type->name;
+            if (component.type->name != typeName) continue;
+            if (found) {
+                context.Fail("the object holds more than one " + typeName + ", so which one is unclear");
+            }
+            found = &component;
+        }
+        if (!found) {
+            const std::string has = present.empty() ? "none" : present;
+            context.Fail("a component of the object at that path (it has " + has + ")", Json(typeName));
+        }
+        return *found;
+    }
+
+    // Sets the designer field `key` of a compiled component, replacing the
+    // value it had.
+    static void CompileField(Template::Component& component, const std::string& key, const Json& value,
+                             DecodeContext& context) {
+        const FieldInfo* info = component.type->FindField(key);
+        if (!info) context.Fail("a field of " + component.type->name);
+        FieldApplier apply = info->compile(value, context);
+        for (Template::Field& field : component.fields) {
+            if (field.info == info) {
+                field.apply = std::move(apply);
+                return;
+            }
+        }
+        component.fields.push_back({info, std::move(apply)});
     }
 
     static void ReadPlacement(const Json& json, Template::Node& node, DecodeContext& context) {
@@ -148,9 +224,7 @@ private:
             for (const auto& [key, value] : entry.items()) {
                 if (key == "type") continue;
                 context.SetField(objectName + "/" + typeName + "." + key);
-                const FieldInfo* field = type->FindField(key);
-                if (!field) context.Fail("a field of " + typeName);
-                compiled.fields.push_back(field->compile(value, context));
+                CompileField(compiled, key, value, context);
             }
             type->CheckRequired(entry, context, objectName + "/" + typeName + ".");
             _nodes[static_cast<std::size_t>(nodeIndex)].components.push_back(std::move(compiled));
@@ -215,7 +289,7 @@ std::vector<GameObject*> Template::Build(Scene* scene, Transform* parent,
         for (std::size_t i = 0; i < _nodes.size(); ++i) {
             for (std::size_t c = 0; c < _nodes[i].components.size(); ++c) {
                 engine::Component* added = objects[i]->_components[c].get();
-                for (const FieldApplier& apply : _nodes[i].components[c].fields) apply(added, instance);
+                for (const Field& field : _nodes[i].components[c].fields) field.apply(added, instance);
             }
         }
     } catch (...) {

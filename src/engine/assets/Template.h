@@ -19,13 +19,25 @@ class Scene;
 //     "components": [ { "type": "Meat", "_duration": 0.35, "_model": "Model" } ],
 //     "children": [ { ... }, { "template": "UI/Panel", "name": "Panel" } ] }
 // A child with "template" embeds another template; its own keys override
-// the embedded root's name, layer, active flag and placement.
+// the embedded root's name, layer, active flag and placement, and its
+// "overrides" change designer fields of components inside the embedded copy,
+// by child path within the embedded template ("" is its root) and component
+// type:
+//   { "template": "Character/StickMan", "name": "StickMan",
+//     "overrides": { "Hips/Spine/Head/Mouth": { "CapsuleCollider": { "radius": 2.9 } } } }
+// A path may reach into a template embedded in the embedded one; child-path
+// values name objects of the embedded template, as its own fields do. The
+// outermost override of a field wins; the embedded asset itself is unchanged.
 // Rotations are Euler angles in degrees.
 class Template {
 public:
+    struct Field {
+        const FieldInfo* info;
+        FieldApplier apply;
+    };
     struct Component {
         const TypeInfo* type;
-        std::vector<FieldApplier> fields;
+        std::vector<Field> fields;
     };
     struct Node {
         std::string name;

@@ -81,10 +81,12 @@ protected:
         UseContent(Fixture("assets"));
     }
 
-    // A content folder of one template, "Test/Written", holding `text`.
+    // The fixture content folder plus one template, "Test/Written", holding `text`.
     void UseTemplateText(const std::string& text) {
         const std::filesystem::path root = TempDir() / "content";
-        std::filesystem::create_directories(root / "Test");
+        std::filesystem::copy(
+            Fixture("assets"), root,
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         std::ofstream(root / "Test" / "Written.json") << text;
         UseContent(root);
     }
@@ -139,6 +141,83 @@ TEST_F(TemplateTest, AnEmbeddedTemplateTakesTheOverridesAndKeepsItsOwnReferences
     TestMover* part = hat->GetGameObject().GetComponent<TestMover>();
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(part->arm, clone->GetTransform().Find("Hat/Tip"));
+}
+
+TEST_F(TemplateTest, OverridesChangeOnlyTheEmbeddedCopyAndTheOutermostWins) {
+    engine::GameObject* clone =
+        engine::AssetStore::Instantiate(engine::AssetStore::Load<engine::GameObject>("Test/Shelf"), nullptr);
+    ASSERT_NE(clone, nullptr);
+    const auto mover = [&](const char* path) {
+        engine::Transform* found = clone->GetTransform().Find(path);
+        return found ? found->GetGameObject().GetComponent<TestMover>() : nullptr;
+    };
+    TestMover* left = mover("Left");
+    TestMover* leftHat = mover("Left/Hat");
+    TestMover* rightHat = mover("Right/Hat");
+    ASSERT_TRUE(left && leftHat && rightHat && mover("Right"));
+
+    EXPECT_EQ(left->label, "left rack");
+    // A child path in an override names an object of the embedded template.
+    EXPECT_EQ(left->arm, clone->GetTransform().Find("Left/Hat"));
+    EXPECT_EQ(left->armMover, leftHat);  // fields left alone keep the embedded values
+    // A path reaching into a template embedded in the embedded one; its
+    // override beats the one that template's embedder set.
+    EXPECT_EQ(leftHat->label, "shelf hat");
+    EXPECT_FLOAT_EQ(leftHat->speed, 9.f);
+    EXPECT_EQ(leftHat->arm, clone->GetTransform().Find("Left/Hat/Tip"));
+    EXPECT_EQ(mover("Right")->label, "rack");
+    EXPECT_EQ(rightHat->label, "rack hat");
+    EXPECT_FLOAT_EQ(rightHat->speed, 1.f);
+
+    // The embedded assets themselves are as their files say.
+    const TestMover* part = engine::AssetStore::Load<TestMover>("Test/Part");
+    EXPECT_EQ(part->label, "part");
+    EXPECT_FLOAT_EQ(part->speed, 1.f);
+    const TestMover* rack = engine::AssetStore::Load<TestMover>("Test/Rack");
+    EXPECT_EQ(rack->label, "rack");
+    EXPECT_EQ(rack->armMover->label, "rack hat");
+}
+
+TEST_F(TemplateTest, OverrideErrorsNameTheFileThePathTheFieldAndWhatWasExpected) {
+    const auto embedPart = [](const std::string& overrides) {
+        const std::string embedding =
+            R"({"template": "Test/Part", "name": "P", "overrides": )" + overrides + "}";
+        return R"({"name": "Root", "children": [{"name": "Other"}, )" + embedding + "]}";
+    };
+    struct Case {
+        std::string text;
+        std::vector<std::string> mentions;
+    };
+    const std::vector<Case> cases = {
+        {embedPart(R"({"Nose": {"TestMover": {"speed": 2}}})"),
+         {"content/Test/Written.json", "'P.overrides'", "a child path within Test/Part", "\"Nose\""}},
+        {embedPart(R"({"Tip": {"TestMover": {"speed": 2}}})"),
+         {"P.overrides[\"Tip\"].TestMover'", "a component of the object", "it has none"}},
+        {embedPart(R"({"": {"TestNeeds": {"target": "Tip"}}})"),
+         {"P.overrides[\"\"].TestNeeds'", "(it has TestMover)", "\"TestNeeds\""}},
+        {embedPart(R"({"": {"TestMover": {"sped": 2}}})"),
+         {"P.overrides[\"\"].TestMover.sped'", "a field of TestMover"}},
+        {embedPart(R"({"": {"TestMover": {"speed": "fast"}}})"),
+         {"P.overrides[\"\"].TestMover.speed'", "expected a number", "\"fast\""}},
+        // Child paths in overrides stay inside the embedded template.
+        {embedPart(R"({"": {"TestMover": {"arm": "Other"}}})"),
+         {"P.overrides[\"\"].TestMover.arm'", "a child path within Test/Part", "\"Other\""}},
+        {embedPart(R"(["Tip"])"), {"'P.overrides'", "an object of child paths"}},
+        {embedPart(R"({"Tip": 3})"), {"P.overrides[\"Tip\"]'", "an object of component types"}},
+        {embedPart(R"({"": {"TestMover": 3}})"), {"P.overrides[\"\"].TestMover'", "an object of fields"}},
+        {R"({"name": "Root", "overrides": {}})",
+         {"content/Test/Written.json", "belongs to an object that embeds"}},
+        {R"({"name": "Root", "children": [{"template": "Test/Twins", "name": "T", )"
+         R"("overrides": {"": {"TestMover": {"speed": 2}}}}]})",
+         {"T.overrides[\"\"].TestMover'", "more than one TestMover"}},
+    };
+    for (const Case& c : cases) {
+        UseTemplateText(c.text);
+        const std::string error = LoadError("Test/Written");
+        for (const std::string& mention : c.mentions) {
+            EXPECT_NE(error.find(mention), std::string::npos) << c.text << ": " << error;
+        }
+    }
 }
 
 TEST_F(TemplateTest, EveryCloneIsNewAndThePrototypeNeverRuns) {

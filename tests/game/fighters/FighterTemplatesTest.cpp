@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <string>
-
 #include "engine/assets/AssetStore.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "game/fighters/AI.h"
@@ -13,47 +9,33 @@
 
 namespace {
 
-using Json = nlohmann::json;
-
-Json ReadContent(const std::string& path) {
-    std::ifstream file(std::string(KORVO_SOURCE_CONTENT_DIR) + "/" + path);
-    return Json::parse(file);
-}
-
-// The template object named `name`, searched depth first.
-Json* FindObject(Json& node, const std::string& name) {
-    if (node.value("name", "") == name) return &node;
-    if (!node.contains("children")) return nullptr;
-    for (Json& child : node["children"]) {
-        if (Json* found = FindObject(child, name)) return found;
-    }
-    return nullptr;
-}
-
-float MouthRadius(const Korvo_Project::StickMan& fighter) {
-    return static_cast<const engine::CapsuleCollider*>(fighter.EatCollider())->Radius();
+const engine::CapsuleCollider* Mouth(const Korvo_Project::StickMan* fighter) {
+    return fighter ? dynamic_cast<const engine::CapsuleCollider*>(fighter->EatCollider()) : nullptr;
 }
 
 class FighterTemplatesTest : public testing_support::GameFixture {};
 
 // Bots do not look for meat; a wider mouth lets them eat their share as they
-// wander. Otherwise their fighter is the player's, and must stay so: a change
-// to one of the two templates belongs in the other as well.
-TEST_F(FighterTemplatesTest, TheBotsFighterIsThePlayersWithAWiderMouthOnly) {
-    Json bot = ReadContent("Character/BotStickMan.json");
-    Json shared = ReadContent("Character/StickMan.json");
-    Json* botMouth = FindObject(bot, "Mouth");
-    Json* sharedMouth = FindObject(shared, "Mouth");
-    ASSERT_TRUE(botMouth && sharedMouth);
-    Json& botRadius = (*botMouth)["components"][0]["radius"];
-    EXPECT_GT(botRadius.get<float>(), (*sharedMouth)["components"][0]["radius"].get<float>());
-    botRadius = (*sharedMouth)["components"][0]["radius"];
-    EXPECT_EQ(bot, shared) << "the two fighter templates differ in more than the mouth";
-
-    const auto* ai = engine::AssetStore::Load<Korvo_Project::AI>("Character/AI");
-    const auto* player = engine::AssetStore::Load<Korvo_Project::Player>("Character/Player");
+// wander. Both kinds embed the one stick-man, the bots' with its mouth widened.
+TEST_F(FighterTemplatesTest, TheBotsStickManHasAWiderMouthThanThePlayersOnly) {
+    auto* ai =
+        engine::AssetStore::Instantiate(engine::AssetStore::Load<Korvo_Project::AI>("Character/AI"), nullptr);
+    auto* player = engine::AssetStore::Instantiate(
+        engine::AssetStore::Load<Korvo_Project::Player>("Character/Player"), nullptr);
     ASSERT_TRUE(ai && player);
-    EXPECT_GT(MouthRadius(*ai->StickMan()), MouthRadius(*player->StickMan()));
+    const engine::CapsuleCollider* botMouth = Mouth(ai->StickMan());
+    const engine::CapsuleCollider* playerMouth = Mouth(player->StickMan());
+    ASSERT_TRUE(botMouth && playerMouth);
+    EXPECT_GT(botMouth->Radius(), playerMouth->Radius());
+    EXPECT_FLOAT_EQ(botMouth->Height(), playerMouth->Height());
+    EXPECT_EQ(botMouth->Center(), playerMouth->Center());
+    EXPECT_EQ(botMouth->GetGameObject().Layer(), playerMouth->GetGameObject().Layer());
+
+    // The bots' override stays in the bots' copy.
+    const engine::CapsuleCollider* sharedMouth =
+        Mouth(engine::AssetStore::Load<Korvo_Project::StickMan>("Character/StickMan"));
+    ASSERT_NE(sharedMouth, nullptr);
+    EXPECT_FLOAT_EQ(sharedMouth->Radius(), playerMouth->Radius());
 }
 
 }  // namespace
