@@ -130,10 +130,10 @@ def keeps_drawing(game, name, width, height):
     game.session.wait_for(lambda: game.canvas_size() == wanted, 10, f"the canvas to be {wanted} pixels")
     game.session.pump(1.0)
     first = game.picture(f"web_{name}.png")
-    game.session.pump(0.7)
+    game.session.pump(1.2)  # the match clock shows another second by then
     second = game.picture(f"web_{name}_later.png")
     check_drawn(first, f"the game in {name}")
-    if first.difference(second) < 0.3:
+    if first.largest_local_change(second) < 8:
         raise AssertionError(f"the game stopped drawing in {name}")
 
 
