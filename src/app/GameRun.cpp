@@ -45,11 +45,9 @@ int GameRun::Start(int argc, char** argv) {
         _demo = std::make_unique<DemoDriver>(_run.matches, _run.autopilot);
         _app->AddDriver(_demo.get());
     }
-    // A run that counts its frames reports them, in a window or a browser too.
-    if (headless || _run.app.frames) {
-        _timer = std::make_unique<FrameTimer>();
-        _app->AddDriver(_timer.get());
-    }
+    // Every run reports its frames at the end, in a window or a browser too.
+    _timer = std::make_unique<FrameTimer>();
+    _app->AddDriver(_timer.get());
     return _app->Run([this](int appExitCode) { return End(appExitCode); });
 }
 

@@ -16,6 +16,8 @@ log="$out/headless_game.log"
 [ "$(grep -c '^match [0-9]*: ' "$log")" = 2 ] || { echo "two match lines expected" >&2; exit 1; }
 grep -q '^frames [0-9]*, wall .* s, frame median [0-9]* us, p99 [0-9]* us$' "$log" ||
     { echo "no closing line with the frame figures" >&2; exit 1; }
+grep -q '^in matches: frames [1-9][0-9]*, median [0-9]* us, p99 [0-9]* us; loading and lobby: frames [1-9][0-9]*, median [0-9]* us, p99 [0-9]* us$' "$log" ||
+    { echo "no line with the match's own frame figures" >&2; exit 1; }
 python3 "$here/check_trace.py" "$trace" 2
 
 # The same seed plays the same game, and tracing it changes nothing.

@@ -171,9 +171,11 @@ bool App::Tick() {
     }
     for (FrameDriver* driver : _drivers) driver->BeforeFrame();
     engine.Frame(_clock->NextDelta());
-    for (auto driver = _drivers.rbegin(); driver != _drivers.rend(); ++driver) (*driver)->AfterFrame();
     ++_frame;
     FinishFrame(_frame);
+    // After the buffer swap, so that a frame's cost includes filling the screen.
+    for (auto driver = _drivers.rbegin(); driver != _drivers.rend(); ++driver) (*driver)->AfterFrame();
+    if (!_headless && _window && !_vsync) PaceFrame();
     if (ErrorReport::HasContentFailure() && !ShowContentFailure()) return false;
     if (!_headless && Input::GetKeyDown(KeyCode::Escape)) _quit = true;
     if (_options.frames && _frame >= *_options.frames) return false;
@@ -204,7 +206,6 @@ void App::FinishFrame(int frame) {
     }
     if (_headless || !_window) return;
     _window->SwapBuffers();
-    if (!_vsync) PaceFrame();
 }
 
 bool App::Capture(const std::filesystem::path& file, int frame) {

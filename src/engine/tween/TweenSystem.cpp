@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
+#include "engine/tween/AgeingList.h"
 #include "engine/tween/AlphaTarget.h"
 
 namespace engine {
@@ -367,7 +368,9 @@ void TweenSystem::RunStage() {
     }
     const double deltaTime = Time::DeltaTime();
     const std::uint64_t frame = Time::FrameCount();
+    AgeingList& ageing = AgeingList::Get();
     _running = true;
+    ageing._stageRunning = true;
     ++_busy;
     const std::size_t count = _playing.size();
     for (std::size_t k = 0; k < count; ++k) {
@@ -383,6 +386,8 @@ void TweenSystem::RunStage() {
         }
     }
     --_busy;
+    ageing.Advance(deltaTime, frame);
+    ageing._stageRunning = false;
     _running = false;
     for (const std::uint32_t slot : _pendingRelease) Release(slot);
     _pendingRelease.clear();
@@ -398,6 +403,7 @@ void TweenSystem::ResetStage() {
     _parked.clear();
     _needsCompaction = false;
     _needsOrdering = false;
+    AgeingList::Get().Clear();
 }
 
 }  // namespace engine

@@ -27,7 +27,8 @@ class Transform;
 // play again, so a crowd of paused tweens costs nothing per frame. Records
 // of tweens that ended are dropped in one pass at the start of the next
 // stage. Every list keeps its largest size: a running tween costs no
-// allocation.
+// allocation. After the tweens, the stage ages whatever plays by its age
+// alone (AgeDriven).
 class TweenSystem final : public FrameStage {
 public:
     static TweenSystem& Get();

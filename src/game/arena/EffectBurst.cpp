@@ -1,8 +1,10 @@
 #include "game/arena/EffectBurst.h"
 
+#include <algorithm>
+
 #include "engine/assets/TypeRegistry.h"
 #include "engine/render/Renderer.h"
-#include "engine/tween/Tweens.h"
+#include "engine/tween/Ease.h"
 
 namespace Korvo_Project {
 namespace {
@@ -32,20 +34,41 @@ void EffectBurst::OnEnable() {
 
 // A burst cut short by its pool must not finish later on a fresh hand-out.
 void EffectBurst::OnDisable() {
-    engine::Tweens::Kill(GetGameObject());
+    StopAgeing();
 }
 
 void EffectBurst::Play() {
-    engine::Tweens::Kill(GetGameObject());
-    engine::Transform& transform = GetTransform();
-    transform.SetLocalScale(_startScale);
-    engine::Tweens::Scale(transform, _endScale, _growTime).SetEase(EaseNamed(_ease));
-    if (!_renderer) return;
-    SetAlpha(_startAlpha);
-    engine::Tweens::Float(
-        *this, [this] { return _renderer->GetColor().a; }, [this](float alpha) { SetAlpha(alpha); }, 0.f,
-        _fadeTime)
-        .SetDelay(_fadeDelay);
+    GetTransform().SetLocalScale(_startScale);
+    if (_renderer) SetAlpha(_startAlpha);
+    _easeValue = EaseNamed(_ease);
+    _grown = false;
+    StartAgeing();
+}
+
+void EffectBurst::ShowAge(double age) {
+    // The same sums as the tweens these curves were: a tween's clock keeps
+    // its elapsed time in double and lands within kTimeSlack of its end.
+    constexpr double kTimeSlack = 1e-6;
+    const double growTime = std::max(_growTime, 0.f);
+    if (!_grown) {
+        _grown = age + kTimeSlack >= growTime;
+        GetTransform().SetLocalScale(
+            _grown ? _endScale
+                   : _startScale + (_endScale - _startScale) *
+                                       engine::EaseValue(_easeValue, static_cast<float>(age / growTime)));
+    }
+    bool faded = !_renderer;
+    if (_renderer) {
+        const double fadeDelay = std::max(_fadeDelay, 0.f);
+        const double fadeTime = std::max(_fadeTime, 0.f);
+        if (age + kTimeSlack >= fadeDelay) {
+            const double fading = std::max(0.0, age - fadeDelay);
+            faded = fading + kTimeSlack >= fadeTime;
+            const float progress = faded ? 1.f : static_cast<float>(fading / fadeTime);
+            SetAlpha(faded ? 0.f : _startAlpha + (0.f - _startAlpha) * progress);
+        }
+    }
+    if (_grown && faded) StopAgeing();
 }
 
 void EffectBurst::SetAlpha(float alpha) {

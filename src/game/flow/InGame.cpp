@@ -39,6 +39,7 @@ InGame::InGame(engine::Component& ownerMono) : GameState(ownerMono, EGameState::
 InGame::~InGame() = default;
 
 void InGame::Init(ChangeStateCallback changeState) {
+    ++s_running;
     TraceStateInit("InGame");
     Trace::BeginMatch();
     _machineChangeState = std::move(changeState);
@@ -264,6 +265,7 @@ void InGame::LeaveMatch() {
 }
 
 void InGame::Release() {
+    --s_running;
     StopCountDown();
     ReleaseAndDestroy(_camera);
     ReleaseAndDestroy(_field);

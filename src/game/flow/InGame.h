@@ -29,6 +29,9 @@ class StickMan;
 // raising the best score as it ends.
 class InGame final : public GameState {
 public:
+    // A match is on: from its Init to its Release, result screens included.
+    static bool InMatch() { return s_running > 0; }
+
     explicit InGame(engine::Component& ownerMono);
     ~InGame() override;
 
@@ -37,6 +40,8 @@ public:
     void Update() override;
 
 private:
+    static inline int s_running = 0;
+
     void UpdatePanelCrowd();
     void BuildArena(const BellanceData& data);
     void BuildFighters(const BellanceData& data);

@@ -1,0 +1,85 @@
+#include "engine/tween/AgeingList.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/core/Errors.h"
+#include "engine/time/Time.h"
+#include "engine/tween/AgeDriven.h"
+
+namespace engine {
+
+AgeingList& AgeingList::Get() {
+    static AgeingList list;
+    return list;
+}
+
+void AgeingList::Add(AgeDriven& item) {
+    item._ageIndex = static_cast<std::uint32_t>(_entries.size());
+    _entries.push_back({&item, 0.0, _stageRunning ? Time::FrameCount() + 1 : 0});
+}
+
+void AgeingList::Remove(AgeDriven& item) {
+    const std::uint32_t index = item._ageIndex;
+    item._ageIndex = AgeDriven::kNotAgeing;
+    if (_walking) {
+        _entries[index].item = nullptr;
+        ++_holes;
+        return;
+    }
+    RemoveAt(index);
+}
+
+void AgeingList::RemoveAt(std::uint32_t index) {
+    if (index + 1 != _entries.size()) {
+        _entries[index] = _entries.back();
+        if (_entries[index].item) _entries[index].item->_ageIndex = index;
+    }
+    _entries.pop_back();
+}
+
+void AgeingList::Advance(double deltaTime, std::uint64_t frame) {
+    _walking = true;
+    // Entries added while walking (a look that starts another) wait for the next frame.
+    const std::size_t count = _entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Entry& entry = _entries[i];
+        if (!entry.item || entry.firstFrame > frame) continue;
+        entry.age += deltaTime;
+        AgeDriven* item = entry.item;
+        const double age = entry.age;
+        try {
+            item->ShowAge(age);
+        } catch (const std::exception& e) {
+            ErrorReport::Error(std::string("ageing: ") + e.what());
+            if (item->IsAgeing()) Remove(*item);
+        }
+    }
+    _walking = false;
+    CloseHoles();
+}
+
+void AgeingList::CloseHoles() {
+    if (_holes == 0) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        if (!_entries[i].item) continue;
+        _entries[kept] = _entries[i];
+        _entries[kept].item->_ageIndex = static_cast<std::uint32_t>(kept);
+        ++kept;
+    }
+    _entries.resize(kept);
+    _holes = 0;
+}
+
+void AgeingList::Clear() {
+    for (Entry& entry : _entries) {
+        if (entry.item) entry.item->_ageIndex = AgeDriven::kNotAgeing;
+    }
+    _entries.clear();
+    _holes = 0;
+    _walking = false;
+    _stageRunning = false;
+}
+
+}  // namespace engine
