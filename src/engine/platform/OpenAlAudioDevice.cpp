@@ -17,18 +17,17 @@ using PauseFunction = void (*)(ALCdevice*);
 using ClockFunction = void (*)(ALCdevice*, ALCenum, ALCsizei, std::int64_t*);
 constexpr ALCenum kDeviceClock = 0x1600;  // ALC_DEVICE_CLOCK_SOFT
 
+// One source at a time, never the list forms (alSourceStopv and friends): the
+// browser's OpenAL of this emscripten throws on those.
+void StopEach(const std::vector<ALuint>& sources) {
+    for (ALuint source : sources) alSourceStop(source);
+}
+
 // OpenAL's world is right-handed, ours is left-handed: mirror z on the way in.
 void Mirror(const Vector3& v, ALfloat out[3]) {
     out[0] = v.x;
     out[1] = v.y;
     out[2] = -v.z;
-}
-
-// One source at a time: the browser's OpenAL (emscripten 3.1) hands the
-// sources' names instead of the sources to its state change in the
-// alSource*v calls and throws there.
-void ForEachSource(const std::vector<ALuint>& sources, void (*change)(ALuint)) {
-    for (ALuint source : sources) change(source);
 }
 
 std::vector<std::int16_t> ToPcm16(std::span<const float> samples) {
@@ -55,7 +54,7 @@ struct OpenAlAudioDevice::State {
     ~State() {
         if (context) {
             if (!sources.empty()) {
-                ForEachSource(sources, alSourceStop);
+                StopEach(sources);
                 alDeleteSources(static_cast<ALsizei>(sources.size()), sources.data());
             }
             if (!buffers.empty()) alDeleteBuffers(static_cast<ALsizei>(buffers.size()), buffers.data());
@@ -163,8 +162,7 @@ void OpenAlAudioDevice::Play(int voice, BufferId buffer, const VoicePlacement& p
 }
 
 void OpenAlAudioDevice::StopAll() {
-    if (_state->sources.empty()) return;
-    ForEachSource(_state->sources, alSourceStop);
+    StopEach(_state->sources);
     _state->pausedSources.clear();
 }
 
@@ -182,9 +180,9 @@ void OpenAlAudioDevice::SetPaused(bool paused) {
             alGetSourcei(source, AL_SOURCE_STATE, &playing);
             if (playing == AL_PLAYING) _state->pausedSources.push_back(source);
         }
-        ForEachSource(_state->pausedSources, alSourcePause);
+        for (ALuint source : _state->pausedSources) alSourcePause(source);
     } else {
-        ForEachSource(_state->pausedSources, alSourcePlay);
+        for (ALuint source : _state->pausedSources) alSourcePlay(source);
         _state->pausedSources.clear();
     }
 }
