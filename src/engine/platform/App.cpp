@@ -80,7 +80,7 @@ bool App::StartUp() {
         _events = EventSource::Create(this);
         InputStage::Get().SetEventSource([this] { _events->Poll(); });
         Haptics::OpenDevice();
-        OpenSound();
+        if (!Platform::SoundWaitsForGesture()) OpenSound();
     }
     std::printf("korvo %s: %s\n", KORVO_VERSION,
                 _backend ? (std::string(_headless ? "headless, drawing " : "window, ") + _backend->RendererName()).c_str()
@@ -125,7 +125,12 @@ bool App::OpenGraphics() {
     return true;
 }
 
+void App::OnUserGesture() {
+    if (!_headless && !_soundOpened) OpenSound();
+}
+
 void App::OpenSound() {
+    _soundOpened = true;
     std::string error;
     std::unique_ptr<AudioDevice> device = OpenAlAudioDevice::Open(VoicePool::kVoiceCount, error);
     // A game without sound is still a game.

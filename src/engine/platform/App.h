@@ -72,6 +72,7 @@ public:
     void OnResized() override;
     void OnFocusChanged(bool focused) override;
     void OnBackground(bool entering) override;
+    void OnUserGesture() override;
 
 private:
     bool StartUp();
@@ -96,6 +97,7 @@ private:
     bool _vsync = false;
     bool _quit = false;
     bool _paused = false;
+    bool _soundOpened = false;
     bool _failed = false;
     bool _screenshotTaken = false;
     bool _errorScreenShown = false;

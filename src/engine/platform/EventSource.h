@@ -14,6 +14,9 @@ public:
     // Phones send the game to the background (a browser hides its tab); it
     // may be killed there without notice.
     virtual void OnBackground(bool entering) = 0;
+    // A tap, click or key press, told while the browser still counts it as
+    // the player's own: a page may start its sound only then.
+    virtual void OnUserGesture() {}
 };
 
 // Brings the player's keys, fingers and the mouse into engine::Input's

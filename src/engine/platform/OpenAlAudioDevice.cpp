@@ -17,6 +17,12 @@ using PauseFunction = void (*)(ALCdevice*);
 using ClockFunction = void (*)(ALCdevice*, ALCenum, ALCsizei, std::int64_t*);
 constexpr ALCenum kDeviceClock = 0x1600;  // ALC_DEVICE_CLOCK_SOFT
 
+// One source at a time, never the list forms (alSourceStopv and friends): the
+// browser's OpenAL of this emscripten throws on those.
+void StopEach(const std::vector<ALuint>& sources) {
+    for (ALuint source : sources) alSourceStop(source);
+}
+
 // OpenAL's world is right-handed, ours is left-handed: mirror z on the way in.
 void Mirror(const Vector3& v, ALfloat out[3]) {
     out[0] = v.x;
@@ -48,7 +54,7 @@ struct OpenAlAudioDevice::State {
     ~State() {
         if (context) {
             if (!sources.empty()) {
-                alSourceStopv(static_cast<ALsizei>(sources.size()), sources.data());
+                StopEach(sources);
                 alDeleteSources(static_cast<ALsizei>(sources.size()), sources.data());
             }
             if (!buffers.empty()) alDeleteBuffers(static_cast<ALsizei>(buffers.size()), buffers.data());
@@ -156,8 +162,7 @@ void OpenAlAudioDevice::Play(int voice, BufferId buffer, const VoicePlacement& p
 }
 
 void OpenAlAudioDevice::StopAll() {
-    if (_state->sources.empty()) return;
-    alSourceStopv(static_cast<ALsizei>(_state->sources.size()), _state->sources.data());
+    StopEach(_state->sources);
     _state->pausedSources.clear();
 }
 
@@ -175,11 +180,9 @@ void OpenAlAudioDevice::SetPaused(bool paused) {
             alGetSourcei(source, AL_SOURCE_STATE, &playing);
             if (playing == AL_PLAYING) _state->pausedSources.push_back(source);
         }
-        if (!_state->pausedSources.empty()) {
-            alSourcePausev(static_cast<ALsizei>(_state->pausedSources.size()), _state->pausedSources.data());
-        }
-    } else if (!_state->pausedSources.empty()) {
-        alSourcePlayv(static_cast<ALsizei>(_state->pausedSources.size()), _state->pausedSources.data());
+        for (ALuint source : _state->pausedSources) alSourcePause(source);
+    } else {
+        for (ALuint source : _state->pausedSources) alSourcePlay(source);
         _state->pausedSources.clear();
     }
 }

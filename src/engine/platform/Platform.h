@@ -30,6 +30,10 @@ public:
     // `end` runs from the last frame.
     static int RunLoop(bool headless, std::function<bool()> tick, std::function<int()> end);
 
+    // Whether the sound output may open only on the player's first gesture
+    // (a browser keeps a page silent until then).
+    static bool SoundWaitsForGesture();
+
     // While the game is paused in the background: blocks until something
     // happens or the time is up, where blocking is allowed.
     static void WaitForEvents(int milliseconds);

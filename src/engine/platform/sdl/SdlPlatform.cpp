@@ -34,6 +34,8 @@ int Platform::RunLoop(bool /*headless*/, std::function<bool()> tick, std::functi
     return end();
 }
 
+bool Platform::SoundWaitsForGesture() { return false; }
+
 void Platform::WaitForEvents(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
 
 void Platform::Sleep(double seconds) {

@@ -25,6 +25,7 @@ Vector2 ToScreen(long cssX, long cssY) {
 KeyCode ToKeyCode(const char* code) {
     if (std::strcmp(code, "KeyT") == 0) return KeyCode::T;
     if (std::strcmp(code, "KeyQ") == 0) return KeyCode::Q;
+    if (std::strcmp(code, "KeyM") == 0) return KeyCode::M;
     if (std::strcmp(code, "Space") == 0) return KeyCode::Space;
     if (std::strcmp(code, "Enter") == 0 || std::strcmp(code, "NumpadEnter") == 0) return KeyCode::Return;
     // Escape and F12 stay the browser's: a page cannot quit, and F12 opens its tools.
@@ -92,6 +93,8 @@ void WebEventSource::Touch(int type, const EmscriptenTouchEvent& event) {
         } else {
             Input::QueuePointer({PointerEvent::Phase::Up, pointer, position});
             _finger.reset();
+            // A touch counts as the player's gesture when it ends.
+            if (_listener && type == EMSCRIPTEN_EVENT_TOUCHEND) _listener->OnUserGesture();
         }
     }
 }
@@ -117,6 +120,7 @@ void WebEventSource::Mouse(int type, const EmscriptenMouseEvent& event) {
             if (event.button != 0 || !_mouseDown) return;
             _mouseDown = false;
             Input::QueuePointer({PointerEvent::Phase::Up, kMousePointer, position});
+            if (_listener) _listener->OnUserGesture();
             break;
         case EMSCRIPTEN_EVENT_MOUSELEAVE:
             // The button may come up where the canvas cannot hear it.
@@ -129,7 +133,11 @@ void WebEventSource::Mouse(int type, const EmscriptenMouseEvent& event) {
     _lastMouse = position;
 }
 
-EM_BOOL WebEventSource::OnKey(int type, const EmscriptenKeyboardEvent* event, void* /*self*/) {
+EM_BOOL WebEventSource::OnKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
+    WindowListener* listener = static_cast<WebEventSource*>(self)->_listener;
+    if (listener && type == EMSCRIPTEN_EVENT_KEYDOWN && std::strcmp(event->code, "Escape") != 0) {
+        listener->OnUserGesture();
+    }
     const KeyCode key = ToKeyCode(event->code);
     if (key == KeyCode::None) return EM_FALSE;  // the browser's own shortcuts keep working
     if (event->repeat) return EM_TRUE;

@@ -76,6 +76,8 @@ int Platform::RunLoop(bool headless, std::function<bool()> tick, std::function<i
     return 0;
 }
 
+bool Platform::SoundWaitsForGesture() { return true; }
+
 // A page never blocks: the browser would freeze with it.
 void Platform::WaitForEvents(int /*milliseconds*/) {}
 

@@ -1,0 +1,131 @@
+#!/usr/bin/python3
+"""The web build's sound in a headless chromium posing as a phone. A page
+may not make sound before the player's first gesture, so the game opens its
+sound output (emscripten's OpenAL, one Web Audio context) on the loading
+screen's tap and not before; that context runs, stops while the tab is
+hidden and runs again when it shows; the game's voices reach the trace; M
+mutes and unmutes; a steered match plays its sounds without a fault. The tab's visibility is set by the test (a headless
+browser has no other tab to hide behind): document.hidden is overridden and
+a visibilitychange event sent, which is what a phone's browser does.
+
+browser_sound.py WEB_BUILD_DIR OUT_DIR   (Debian's python3: python3-websocket)"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import devtools  # noqa: E402
+from browser_game import OPEN_FLOOR, START_BUTTON, Game  # noqa: E402
+from web_server import Server  # noqa: E402
+
+# Every Web Audio context the page makes is kept in window.audioContexts, and
+# the tab's visibility follows window.tabHidden.
+WATCH_AUDIO = """
+    window.audioContexts = [];
+    for (const name of ['AudioContext', 'webkitAudioContext']) {
+        const Original = window[name];
+        if (!Original) continue;
+        const Watched = function (...args) {
+            const context = new Original(...args);
+            window.audioContexts.push(context);
+            return context;
+        };
+        Watched.prototype = Original.prototype;
+        window[name] = Watched;
+    }
+    window.tabHidden = false;
+    Object.defineProperty(document, 'hidden', { get: () => window.tabHidden, configurable: true });
+    Object.defineProperty(document, 'visibilityState',
+                          { get: () => (window.tabHidden ? 'hidden' : 'visible'), configurable: true });"""
+
+
+def audio_states(game):
+    return game.session.evaluate_or("window.audioContexts.map((c) => c.state)", None)
+
+
+def wait_for_state(game, state, what):
+    game.session.wait_for(lambda: audio_states(game) == [state], 20, what)
+
+
+def set_hidden(game, hidden):
+    game.session.evaluate(f"window.tabHidden = {'true' if hidden else 'false'}; "
+                          "document.dispatchEvent(new Event('visibilitychange')); true")
+
+
+def silent_until_the_first_tap(game):
+    game.load("?trace")
+    game.session.pump(2.0)
+    if audio_states(game) != []:
+        raise AssertionError(f"the page made sound contexts before any gesture: {audio_states(game)}")
+    if game.events("sound"):
+        raise AssertionError(f"voices before the first tap: {game.events('sound')}")
+    game.session.tap(*START_BUTTON)
+    tap = game.wait_event("sound", 20)
+    if tap["name"] != "Tap":
+        raise AssertionError(f"the loading screen's tap sounded as {tap['name']}")
+    wait_for_state(game, "running", "the sound context to run after the first tap")
+    print("no sound before the first tap; the loading screen's tap starts it and is heard: ok")
+
+
+def paused_while_hidden(game):
+    game.wait_event("lobby", 30)
+    game.session.pump(1.5)  # the lobby's fade from black takes taps until it is over
+    set_hidden(game, True)
+    wait_for_state(game, "suspended", "the sound to stop in a hidden tab")
+    game.session.pump(1.0)
+    set_hidden(game, False)
+    wait_for_state(game, "running", "the sound to come back when the tab shows")
+    game.session.pump(0.5)
+    print("the sound stops while the tab is hidden and comes back: ok")
+
+
+def mute_key(game):
+    for muted in (1, 0):
+        before = len(game.events("mute"))
+        game.session.key("KeyM", "m")
+        game.session.wait_for(lambda: len(game.events("mute")) > before, 10, "M to flip the mute")
+        if game.events("mute")[-1]["muted"] != muted:
+            raise AssertionError(f"M left the mute at {game.events('mute')[-1]}")
+    print("M mutes and unmutes: ok")
+
+
+def a_match_plays_its_sounds(game):
+    game.session.tap(*OPEN_FLOOR)
+    game.wait_event("match_start", 30)
+    for end in ((300, 500), (120, 820), (300, 820), (120, 500)):
+        game.session.drag((206, 700), end, hold=2.0)
+    heard = sorted({e["name"] for e in game.events("sound")})
+    if audio_states(game) != ["running"]:
+        raise AssertionError(f"the sound context is {audio_states(game)} during the match")
+    print(f"ten seconds of a steered match, heard {heard}: ok")
+
+
+def main():
+    web_dir, out = sys.argv[1], sys.argv[2]
+    if not os.path.exists(os.path.join(web_dir, "korvo.wasm")):
+        sys.exit(f"no web build in {web_dir}: run scripts/build-web.sh")
+    os.makedirs(out, exist_ok=True)
+    server = Server(web_dir)
+    try:
+        with open(os.path.join(out, "chromium-sound.log"), "w") as log, devtools.Browser(log) as browser:
+            session = browser.page()
+            session.send("Runtime.enable")
+            session.send("Page.enable")
+            session.become_phone()
+            session.send("Page.addScriptToEvaluateOnNewDocument", source=WATCH_AUDIO)
+            game = Game(session, server, out)
+            silent_until_the_first_tap(game)
+            paused_while_hidden(game)
+            mute_key(game)
+            a_match_plays_its_sounds(game)
+            thrown = [text for _, kind, text in session.console if kind == "exception"]
+            if thrown:
+                raise AssertionError(f"the page threw: {thrown[:3]}")
+    except AssertionError as failure:
+        print(f"browser_sound: {failure}", file=sys.stderr)
+        sys.exit(1)
+    finally:
+        server.stop()
+
+
+if __name__ == "__main__":
+    main()
