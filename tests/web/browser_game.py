@@ -229,39 +229,42 @@ def says_when_webgl2_is_missing(game):
     print("without WebGL 2 the page says so: ok")
 
 
-def main():
-    web_dir, out = sys.argv[1], sys.argv[2]
+def play_on_a_phone(name, web_dir, out, page_script, steps):
+    """Serves the web build to a page posing as a phone, with `page_script`
+    run before each document, and runs each step on it with a Game; any
+    failed check or anything the page threw ends the process with 1."""
     if not os.path.exists(os.path.join(web_dir, "korvo.wasm")):
         sys.exit(f"no web build in {web_dir}: run scripts/build-web.sh")
     os.makedirs(out, exist_ok=True)
     server = Server(web_dir)
     try:
-        with open(os.path.join(out, "chromium.log"), "w") as log, devtools.Browser(log) as browser:
+        with open(os.path.join(out, f"chromium-{name}.log"), "w") as log, devtools.Browser(log) as browser:
             session = browser.page()
             session.send("Runtime.enable")
             session.send("Page.enable")
             session.become_phone()
-            # Every buzz the page asks for is written down (headless chromium has no vibrator).
-            session.send("Page.addScriptToEvaluateOnNewDocument", source="""
-                window.vibrations = [];
-                navigator.vibrate = (milliseconds) => { window.vibrations.push(milliseconds); return true; };""")
+            session.send("Page.addScriptToEvaluateOnNewDocument", source=page_script)
             game = Game(session, server, out)
-            loading_lobby_and_match(game)
-            steering(game)
-            turning(game)
-            wait_for_offline_copy(game)
-            best_score_survives_reload(game)
-            damaged_score_kept_aside(game)
-            plays_offline(game)
-            says_when_webgl2_is_missing(game)
+            for step in steps:
+                step(game)
             thrown = [text for _, kind, text in session.console if kind == "exception"]
             if thrown:
                 raise AssertionError(f"the page threw: {thrown[:3]}")
     except AssertionError as failure:
-        print(f"browser_game: {failure}", file=sys.stderr)
+        print(f"{name}: {failure}", file=sys.stderr)
         sys.exit(1)
     finally:
         server.stop()
+
+
+def main():
+    # Every buzz the page asks for is written down (headless chromium has no vibrator).
+    watch_vibrations = """
+        window.vibrations = [];
+        navigator.vibrate = (milliseconds) => { window.vibrations.push(milliseconds); return true; };"""
+    play_on_a_phone("browser_game", sys.argv[1], sys.argv[2], watch_vibrations, [
+        loading_lobby_and_match, steering, turning, wait_for_offline_copy, best_score_survives_reload,
+        damaged_score_kept_aside, plays_offline, says_when_webgl2_is_missing])
 
 
 if __name__ == "__main__":

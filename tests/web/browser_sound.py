@@ -13,9 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import devtools  # noqa: E402
-from browser_game import OPEN_FLOOR, START_BUTTON, Game  # noqa: E402
-from web_server import Server  # noqa: E402
+from browser_game import OPEN_FLOOR, START_BUTTON, play_on_a_phone  # noqa: E402
 
 # Every Web Audio context the page makes is kept in window.audioContexts, and
 # the tab's visibility follows window.tabHidden.
@@ -100,31 +98,8 @@ def a_match_plays_its_sounds(game):
 
 
 def main():
-    web_dir, out = sys.argv[1], sys.argv[2]
-    if not os.path.exists(os.path.join(web_dir, "korvo.wasm")):
-        sys.exit(f"no web build in {web_dir}: run scripts/build-web.sh")
-    os.makedirs(out, exist_ok=True)
-    server = Server(web_dir)
-    try:
-        with open(os.path.join(out, "chromium-sound.log"), "w") as log, devtools.Browser(log) as browser:
-            session = browser.page()
-            session.send("Runtime.enable")
-            session.send("Page.enable")
-            session.become_phone()
-            session.send("Page.addScriptToEvaluateOnNewDocument", source=WATCH_AUDIO)
-            game = Game(session, server, out)
-            silent_until_the_first_tap(game)
-            paused_while_hidden(game)
-            mute_key(game)
-            a_match_plays_its_sounds(game)
-            thrown = [text for _, kind, text in session.console if kind == "exception"]
-            if thrown:
-                raise AssertionError(f"the page threw: {thrown[:3]}")
-    except AssertionError as failure:
-        print(f"browser_sound: {failure}", file=sys.stderr)
-        sys.exit(1)
-    finally:
-        server.stop()
+    play_on_a_phone("browser_sound", sys.argv[1], sys.argv[2], WATCH_AUDIO, [
+        silent_until_the_first_tap, paused_while_hidden, mute_key, a_match_plays_its_sounds])
 
 
 if __name__ == "__main__":
