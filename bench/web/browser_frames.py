@@ -59,8 +59,10 @@ def main():
             session.send("Runtime.enable")
             session.send("Page.enable")
             session.become_phone()
-            # The first visit compiles the wasm and fills the offline copy; the figures come from the next ones.
-            measure(session, server.url + "?autoplay&seed=3&trace", 1.0)
+            # The first visit fetches everything and fills the offline copy; the frame figures come from later ones.
+            first_frame, lobby, _, _ = measure(session, server.url + "?autoplay&seed=3&trace", 1.0)
+            print(f"first visit, nothing cached: first frame {first_frame:.0f} ms, lobby {lobby:.0f} ms "
+                  "after navigation")
             for label, query in (("render scale capped (default)", ""), ("no cap (?scale=8)", "&scale=8")):
                 first_frame, lobby, canvas, intervals = measure(
                     session, server.url + "?autoplay&seed=3&trace" + query, seconds)

@@ -4,7 +4,8 @@ devicePixelRatio 2.625, touch. The page runs with ?trace, so the game's
 events reach the console as JSON lines. In turn: the loading screen and the
 lobby are drawn, a tap leads from one to the other and a tap starts a match,
 a held drag steers the fighter, T drops a tank; the canvas follows a turn to
-landscape and back and keeps drawing; an autopilot match buzzes the phone for
+landscape and back and keeps drawing; hidden behind another tab the match
+stands still; an autopilot match buzzes the phone for
 its kills and death, and its best score is there after a reload; a damaged stored score is kept aside with a warning and
 bad options in the address only warn; with the server gone the game still
 loads from the offline copy; without WebGL 2 the page says so.
@@ -129,10 +130,10 @@ def keeps_drawing(game, name, width, height):
     game.session.wait_for(lambda: game.canvas_size() == wanted, 10, f"the canvas to be {wanted} pixels")
     game.session.pump(1.0)
     first = game.picture(f"web_{name}.png")
-    game.session.pump(0.7)
+    game.session.pump(1.2)  # the match clock shows another second by then
     second = game.picture(f"web_{name}_later.png")
     check_drawn(first, f"the game in {name}")
-    if first.difference(second) < 0.3:
+    if first.largest_local_change(second) < 8:
         raise AssertionError(f"the game stopped drawing in {name}")
 
 
@@ -140,6 +141,23 @@ def turning(game):
     keeps_drawing(game, "landscape", devtools.PHONE[1], devtools.PHONE[0])
     keeps_drawing(game, "portrait", devtools.PHONE[0], devtools.PHONE[1])
     print("a turn to landscape and back keeps the game drawing: ok")
+
+
+def pauses_when_hidden(game):
+    """Another tab in front hides the page: the match stands still until it is shown again."""
+    game.wait_event("sample", 10, count=len(game.events("sample")) + 1)
+    before = game.events("sample")[-1]
+    other = game.session.send("Target.createTarget", url="about:blank")["targetId"]
+    game.session.wait_for(lambda: game.session.evaluate("document.visibilityState") == "hidden", 10,
+                          "the page to be hidden behind another tab")
+    game.session.pump(3.0)
+    hidden_samples = len(game.events("sample"))
+    game.session.send("Target.closeTarget", targetId=other)
+    game.session.send("Page.bringToFront")
+    after = game.wait_event("sample", 15, count=hidden_samples + 1)
+    if hidden_samples > game.events("sample").index(before) + 2 or after["t"] - before["t"] > 2.5:
+        raise AssertionError(f"the match went on while the page was hidden: t {before['t']} -> {after['t']}")
+    print("a hidden page pauses the match and plays on when shown: ok")
 
 
 def wait_for_offline_copy(game):
@@ -263,8 +281,8 @@ def main():
         window.vibrations = [];
         navigator.vibrate = (milliseconds) => { window.vibrations.push(milliseconds); return true; };"""
     play_on_a_phone("browser_game", sys.argv[1], sys.argv[2], watch_vibrations, [
-        loading_lobby_and_match, steering, turning, wait_for_offline_copy, best_score_survives_reload,
-        damaged_score_kept_aside, plays_offline, says_when_webgl2_is_missing])
+        loading_lobby_and_match, steering, turning, pauses_when_hidden, wait_for_offline_copy,
+        best_score_survives_reload, damaged_score_kept_aside, plays_offline, says_when_webgl2_is_missing])
 
 
 if __name__ == "__main__":

@@ -50,6 +50,22 @@ class Picture:
                 near += 1
         return near / max(total, 1)
 
+    def largest_local_change(self, other, tiles=16):
+        """The mean absolute RGB difference of the tile (of tiles x tiles) that changed most: a
+        ticking clock or one running fighter shows here while the rest stands still."""
+        if (self.width, self.height) != (other.width, other.height):
+            return 255.0
+        largest = 0.0
+        for ty in range(tiles):
+            for tx in range(tiles):
+                box = (tx / tiles, ty / tiles, (tx + 1) / tiles, (ty + 1) / tiles)
+                total = count = 0
+                for a, b in zip(self.pixels(box), other.pixels(box)):
+                    total += abs(a[0] - b[0]) + abs(a[1] - b[1]) + abs(a[2] - b[2])
+                    count += 3
+                largest = max(largest, total / max(count, 1))
+        return largest
+
     def difference(self, other):
         """Mean absolute difference of the RGB channels, 0..255, of two pictures of one size."""
         if (self.width, self.height) != (other.width, other.height):
