@@ -25,6 +25,12 @@ public:
     // would collide, which nothing here simulates, so they stay silent.
     bool IsTrigger() const { return _isTrigger; }
     void SetIsTrigger(bool isTrigger) { _isTrigger = isTrigger; }
+    // Layers (bit per layer) this collider never meets, whatever the layer
+    // table allows: a contact that the handlers on both sides would ignore
+    // need not be looked for at all. Takes effect on the next step; a pair
+    // let in again later starts overlapping anew.
+    std::uint32_t ExcludeLayers() const { return _excludeLayers; }
+    void SetExcludeLayers(std::uint32_t layers) { _excludeLayers = layers; }
 
     // Stable for the collider's life and increasing in the order colliders
     // entered the world; 0 before that. Trigger calls run in this order.
@@ -60,6 +66,7 @@ protected:
 private:
     Vector3 _center{0.f};
     bool _isTrigger = true;
+    std::uint32_t _excludeLayers = 0;
 
     // Kept by the trigger world.
     std::uint32_t _id = 0;

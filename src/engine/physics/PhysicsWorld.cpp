@@ -120,7 +120,7 @@ void PhysicsWorld::PlaceBodies() {
         const GameObject& object = collider.GetGameObject();
         const int layer = object.Layer();
         if (layer < 0 || layer >= Layers::kMaxLayers) continue;
-        const std::uint32_t mask = _layerMasks[static_cast<std::size_t>(layer)];
+        const std::uint32_t mask = _layerMasks[static_cast<std::size_t>(layer)] & ~collider._excludeLayers;
         if (mask == 0) continue;
 
         Body& body = _bodies[i];

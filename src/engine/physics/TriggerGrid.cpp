@@ -26,12 +26,34 @@ std::int32_t FloorToCell(float value) {
 
 }  // namespace
 
+TriggerGrid::TriggerGrid() {
+    _lastGroupOfLayer.fill(kNoGroup);
+}
+
 void TriggerGrid::Clear() {
-    for (std::uint32_t used = _usedLayers; used != 0; used &= used - 1) _entries[std::countr_zero(used)].clear();
-    _usedLayers = 0;
+    for (std::uint32_t used = _usedGroups; used != 0; used &= used - 1) {
+        _groups[static_cast<std::size_t>(std::countr_zero(used))].entries.clear();
+    }
+    _usedGroups = 0;
     _entryCount = 0;
     _all.clear();
     _large.clear();
+}
+
+int TriggerGrid::GroupOf(int layer, std::uint32_t layerBit, std::uint32_t mask) {
+    int& last = _lastGroupOfLayer[static_cast<std::size_t>(layer)];
+    if (last != kNoGroup && _groups[static_cast<std::size_t>(last)].mask == mask) return last;
+    for (std::size_t g = 0; g < _groups.size(); ++g) {
+        if (_groups[g].layerBit == layerBit && _groups[g].mask == mask) return last = static_cast<int>(g);
+    }
+    if (_groups.size() == kMaxGroups) return kNoGroup;
+    _groups.push_back({layerBit, mask, {}});
+    return last = static_cast<int>(_groups.size() - 1);
+}
+
+void TriggerGrid::AddLarge(std::uint32_t body, std::uint32_t layerBit, std::uint32_t mask) {
+    _all.push_back({body, layerBit, mask, static_cast<std::uint32_t>(_large.size())});
+    _large.push_back({body, layerBit, mask, static_cast<std::uint32_t>(_large.size())});
 }
 
 void TriggerGrid::Insert(std::uint32_t body, float minX, float minZ, float maxX, float maxZ, int layer,
@@ -49,14 +71,14 @@ void TriggerGrid::Insert(std::uint32_t body, float minX, float minZ, float maxX,
     const std::int32_t lastX = inRange ? FloorToCell(x1) : 0;
     const std::int32_t lastZ = inRange ? FloorToCell(z1) : 0;
     const std::int64_t cells = std::int64_t{lastX - firstX + 1} * std::int64_t{lastZ - firstZ + 1};
-    if (!inRange || cells > kMaxCellsPerBody) {
-        _all.push_back({body, layerBit, mask, static_cast<std::uint32_t>(_large.size())});
-        _large.push_back({body, layerBit, mask, static_cast<std::uint32_t>(_large.size())});
+    const int group = GroupOf(layer, layerBit, mask);
+    if (!inRange || cells > kMaxCellsPerBody || group == kNoGroup) {
+        AddLarge(body, layerBit, mask);
         return;
     }
     _all.push_back({body, layerBit, mask, kNotLarge});
-    std::vector<Entry>& entries = _entries[static_cast<std::size_t>(layer)];
-    _usedLayers |= layerBit;
+    std::vector<Entry>& entries = _groups[static_cast<std::size_t>(group)].entries;
+    _usedGroups |= 1u << group;
     for (std::int32_t x = firstX; x <= lastX; ++x) {
         for (std::int32_t z = firstZ; z <= lastZ; ++z) {
             entries.push_back({x, z, firstX, firstZ, minX, minZ, maxX, maxZ, body, layerBit, mask, 0});
@@ -74,8 +96,8 @@ void TriggerGrid::SortIntoBuckets() {
     const std::uint32_t mask = buckets - 1;
     std::fill(_bucketStarts.begin(), _bucketStarts.begin() + buckets, 0u);
 
-    for (std::uint32_t used = _usedLayers; used != 0; used &= used - 1) {
-        for (Entry& entry : _entries[std::countr_zero(used)]) {
+    for (std::uint32_t used = _usedGroups; used != 0; used &= used - 1) {
+        for (Entry& entry : _groups[static_cast<std::size_t>(std::countr_zero(used))].entries) {
             entry.bucket = HashCell(entry.cellX, entry.cellZ) & mask;
             ++_bucketStarts[entry.bucket];
         }
@@ -85,13 +107,13 @@ void TriggerGrid::SortIntoBuckets() {
         running += _bucketStarts[b];
         _bucketStarts[b] = running;
     }
-    // Filled from the back, highest layer first, so each bucket holds its
-    // entries by layer and in insertion order within a layer, and its running
+    // Filled from the back, last group first, so each bucket holds its
+    // entries by group and in insertion order within a group, and its running
     // end walks down to its start.
     _sorted.resize(_entryCount);
-    for (int layer = kLayerCount - 1; layer >= 0; --layer) {
-        if ((_usedLayers & (1u << layer)) == 0) continue;
-        const std::vector<Entry>& entries = _entries[static_cast<std::size_t>(layer)];
+    for (int group = static_cast<int>(_groups.size()) - 1; group >= 0; --group) {
+        if ((_usedGroups & (1u << group)) == 0) continue;
+        const std::vector<Entry>& entries = _groups[static_cast<std::size_t>(group)].entries;
         for (std::size_t i = entries.size(); i-- > 0;) {
             const Entry& entry = entries[i];
             _sorted[--_bucketStarts[entry.bucket]] = entry;

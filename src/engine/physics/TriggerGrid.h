@@ -12,26 +12,31 @@ namespace engine {
 // Rebuilt from scratch every step: everything moves anyway, and a counting
 // sort over the table is cheaper than keeping cells up to date.
 //
-// Entries are kept per layer and come out of the sort grouped by layer
-// inside each cell, so a crowded cell compares only the layers that may
+// Entries are kept per group (a layer and the layers its bodies may touch,
+// which a collider can narrow) and come out of the sort grouped that way
+// inside each cell, so a crowded cell compares only the groups that may
 // touch (a weapon with bodies) and never the many pairs that may not (two
-// bodies). Each entry carries its floor bounds, so most pairs that share a
-// cell without touching are dropped without reading anything else.
+// bodies, or a held weapon and the mouths it ignores). Each entry carries
+// its floor bounds, so most pairs that share a cell without touching are
+// dropped without reading anything else.
 class TriggerGrid {
 public:
     static constexpr float kCellSize = 2.f;
     // Bodies that span more cells than this (a huge trigger, or a broken
     // position) are checked against everything instead of filling the table.
     static constexpr int kMaxCellsPerBody = 1024;
-    static constexpr int kLayerCount = 32;
+    // Distinct (layer, mask) groups kept apart; bodies of any further group
+    // are checked against everything, as oversized ones are.
+    static constexpr int kMaxGroups = 32;
 
+    TriggerGrid();
     void Clear();
     // `layer` is the body's own layer (0..31), `mask` the layers it may touch.
     void Insert(std::uint32_t body, float minX, float minZ, float maxX, float maxZ, int layer, std::uint32_t mask);
 
     // Calls fn(a, b) once for every pair of bodies whose floor bounds overlap
-    // in a cell they share and whose layers may touch. The order depends
-    // only on what was inserted.
+    // in a cell they share and each of which may touch the other's layer.
+    // The order depends only on what was inserted.
     template <class Fn>
     void ForEachCandidatePair(Fn&& fn);
 
@@ -53,8 +58,21 @@ private:
         std::uint32_t mask;
         std::uint32_t largeIndex;  // its place in _large, or kNotLarge
     };
+    struct Group {
+        std::uint32_t layerBit;
+        std::uint32_t mask;
+        std::vector<Entry> entries;
+    };
     static constexpr std::uint32_t kNotLarge = 0xffffffffu;
+    static constexpr int kNoGroup = -1;
 
+    static bool MayTouch(std::uint32_t layerBitA, std::uint32_t maskA, std::uint32_t layerBitB,
+                         std::uint32_t maskB) {
+        return (maskA & layerBitB) != 0 && (maskB & layerBitA) != 0;
+    }
+    // The group of this layer and mask, made on first use; kNoGroup once all are taken.
+    int GroupOf(int layer, std::uint32_t layerBit, std::uint32_t mask);
+    void AddLarge(std::uint32_t body, std::uint32_t layerBit, std::uint32_t mask);
     void SortIntoBuckets();
     template <class Fn>
     static void PairsOfCell(const Entry* begin, const Entry* end, Fn& fn);
@@ -62,8 +80,10 @@ private:
     static void PairsOfRuns(const Entry* a, const Entry* aEnd, const Entry* b, const Entry* bEnd, bool sameRun,
                             Fn& fn);
 
-    std::array<std::vector<Entry>, kLayerCount> _entries;  // by layer
-    std::uint32_t _usedLayers = 0;                          // layers with entries this step
+    // Groups live as long as the grid, so their lists keep their room.
+    std::vector<Group> _groups;
+    std::array<int, 32> _lastGroupOfLayer;  // where each layer's bodies went last
+    std::uint32_t _usedGroups = 0;          // groups with entries this step
     std::size_t _entryCount = 0;
     std::vector<Entry> _sorted;
     std::vector<std::uint32_t> _bucketStarts;  // kept at its largest size
@@ -92,14 +112,18 @@ void TriggerGrid::PairsOfRuns(const Entry* a, const Entry* aEnd, const Entry* b,
 
 template <class Fn>
 void TriggerGrid::PairsOfCell(const Entry* begin, const Entry* end, Fn& fn) {
-    // The bucket's entries are grouped by layer: compare runs whose layers touch.
+    // The bucket's entries are grouped: compare runs whose groups touch.
+    const auto sameGroup = [](const Entry& x, const Entry& y) {
+        return x.layerBit == y.layerBit && x.mask == y.mask;
+    };
     for (const Entry* a = begin; a < end;) {
         const Entry* aEnd = a + 1;
-        while (aEnd < end && aEnd->layerBit == a->layerBit) ++aEnd;
+        while (aEnd < end && sameGroup(*aEnd, *a)) ++aEnd;
         for (const Entry* b = a; b < end;) {
             const Entry* bEnd = b + 1;
-            while (bEnd < end && bEnd->layerBit == b->layerBit) ++bEnd;
-            if ((a->mask & b->layerBit) != 0) PairsOfRuns(a, aEnd, b, bEnd, a == b, fn);
+            while (bEnd < end && sameGroup(*bEnd, *b)) ++bEnd;
+            if (MayTouch(a->layerBit, a->mask, b->layerBit, b->mask))
+                PairsOfRuns(a, aEnd, b, bEnd, a == b, fn);
             b = bEnd;
         }
         a = aEnd;
@@ -119,7 +143,10 @@ void TriggerGrid::ForEachCandidatePair(Fn&& fn) {
         const Loose& a = _large[i];
         for (const Loose& b : _all) {
             // Two oversized bodies meet once, from the earlier of the two.
-            if ((b.largeIndex != kNotLarge && b.largeIndex <= i) || (a.mask & b.layerBit) == 0) continue;
+            if ((b.largeIndex != kNotLarge && b.largeIndex <= i) ||
+                !MayTouch(a.layerBit, a.mask, b.layerBit, b.mask)) {
+                continue;
+            }
             fn(a.body, b.body);
         }
     }

@@ -222,6 +222,31 @@ TEST_F(PhysicsWorldTest, ALayerChangeTakesEffectOnTheNextStep) {
     EXPECT_EQ(g_log, (Log{"a>b", "b>a"}));
 }
 
+TEST_F(PhysicsWorldTest, AnExcludedLayerIsNeverMetFromEitherSideUntilLetInAgain) {
+    engine::GameObject* weapon = Ball("weapon", {0, 0, 0}, 0.5f, "Weapon");
+    engine::GameObject* mouth = Ball("mouth", {0.5f, 0, 0}, 0.5f, "EatCollider");
+    Ball("body", {-0.5f, 0, 0}, 0.5f, "StickMan");
+    Steps();
+    EXPECT_EQ(g_log, (Log{"weapon>mouth", "mouth>weapon", "weapon>body", "body>weapon"}));
+    // Takes effect on the next step; the pair left out is not reported as it stays.
+    g_log.clear();
+    ColliderOf(weapon).SetExcludeLayers(1u << Layer("EatCollider"));
+    ColliderOf(weapon).SetEnabled(false);
+    Steps();
+    ColliderOf(weapon).SetEnabled(true);
+    Steps(2);
+    EXPECT_EQ(g_log, (Log{"weapon>body", "body>weapon"}));
+    // The mouth's own exclusion works the same way; let in again, the pair starts anew.
+    g_log.clear();
+    ColliderOf(weapon).SetExcludeLayers(0);
+    ColliderOf(mouth).SetExcludeLayers(1u << Layer("Weapon"));
+    Steps();
+    EXPECT_TRUE(g_log.empty());
+    ColliderOf(mouth).SetExcludeLayers(0);
+    Steps(2);
+    EXPECT_EQ(g_log, (Log{"weapon>mouth", "mouth>weapon"}));
+}
+
 TEST_F(PhysicsWorldTest, TwoSolidCollidersStaySilentATriggerOnEitherSideReports) {
     for (const bool aTrigger : {false, true}) {
         for (const bool bTrigger : {false, true}) {

@@ -35,7 +35,9 @@ Pairs BruteForce(const std::vector<Box>& boxes, const std::vector<bool>& oversiz
     Pairs pairs;
     for (std::uint32_t i = 0; i < boxes.size(); ++i) {
         for (std::uint32_t j = i + 1; j < boxes.size(); ++j) {
-            if ((boxes[i].mask & (1u << boxes[j].layer)) == 0) continue;
+            const bool layersTouch = (boxes[i].mask & (1u << boxes[j].layer)) != 0 &&
+                                     (boxes[j].mask & (1u << boxes[i].layer)) != 0;
+            if (!layersTouch) continue;
             if (oversized[i] || oversized[j] || FloorBoundsMeet(boxes[i], boxes[j])) pairs.insert({i, j});
         }
     }
@@ -65,8 +67,10 @@ Pairs FromGrid(const std::vector<Box>& boxes, int* reports = nullptr) {
 }
 
 // Three layers as in a match: bodies (0) touch weapons (2), mouths (1) touch
-// weapons, weapons touch both; bodies never meet bodies.
-constexpr std::uint32_t kMasks[3] = {1u << 2, 1u << 2, (1u << 0) | (1u << 1)};
+// weapons, weapons touch both; bodies never meet bodies. A fourth kind is a
+// weapon that leaves mouths out (held).
+constexpr std::uint32_t kMasks[4] = {1u << 2, 1u << 2, (1u << 0) | (1u << 1), 1u << 0};
+constexpr int kLayers[4] = {0, 1, 2, 2};
 
 TEST(TriggerGridTest, ACrowdGivesEveryTouchingPairOnceAndNoPairOfLayersThatNeverTouch) {
     std::mt19937 random(7);
@@ -75,12 +79,34 @@ TEST(TriggerGridTest, ACrowdGivesEveryTouchingPairOnceAndNoPairOfLayersThatNever
     std::vector<Box> boxes;
     for (int i = 0; i < 600; ++i) {
         const float x = place(random), z = place(random);
-        const int layer = i % 3;
-        boxes.push_back({x, z, x + size(random), z + size(random), layer, kMasks[layer]});
+        const int kind = i % 4;
+        boxes.push_back({x, z, x + size(random), z + size(random), kLayers[kind], kMasks[kind]});
     }
     int reports = 0;
     const Pairs found = FromGrid(boxes, &reports);
     EXPECT_EQ(found, BruteForce(boxes, std::vector<bool>(boxes.size(), false)));
+    EXPECT_EQ(reports, static_cast<int>(found.size())) << "a pair was reported more than once";
+}
+
+TEST(TriggerGridTest, BodiesOfMoreGroupsThanKeptApartStillMeetWhomTheyTouchOnce) {
+    // Every body its own mask: the groups run out and the rest are checked
+    // against everything, which may only add pairs whose layers touch.
+    const int count = 3 * engine::TriggerGrid::kMaxGroups;
+    std::vector<Box> boxes;
+    for (int i = 0; i < count; ++i) {
+        const float x = static_cast<float>(i % 9), z = static_cast<float>(i / 9);
+        boxes.push_back({x, z, x + 1.5f, z + 1.5f, i % 2, 0b11u | (static_cast<std::uint32_t>(i) << 2)});
+    }
+    std::vector<bool> beyondGroups(boxes.size(), false);
+    for (int i = engine::TriggerGrid::kMaxGroups; i < count; ++i)
+        beyondGroups[static_cast<std::size_t>(i)] = true;
+    int reports = 0;
+    const Pairs found = FromGrid(boxes, &reports);
+    const Pairs allowed = BruteForce(boxes, beyondGroups);
+    for (const auto& pair : BruteForce(boxes, std::vector<bool>(boxes.size(), false))) {
+        EXPECT_TRUE(found.count(pair)) << pair.first << "-" << pair.second;
+    }
+    for (const auto& pair : found) EXPECT_TRUE(allowed.count(pair)) << pair.first << "-" << pair.second;
     EXPECT_EQ(reports, static_cast<int>(found.size())) << "a pair was reported more than once";
 }
 
