@@ -51,9 +51,9 @@ int TriggerGrid::GroupOf(int layer, std::uint32_t layerBit, std::uint32_t mask) 
     return last = static_cast<int>(_groups.size() - 1);
 }
 
-void TriggerGrid::AddLarge(std::uint32_t body, std::uint32_t layerBit, std::uint32_t mask) {
-    _all.push_back({body, layerBit, mask, static_cast<std::uint32_t>(_large.size())});
-    _large.push_back({body, layerBit, mask, static_cast<std::uint32_t>(_large.size())});
+void TriggerGrid::AddLarge(const Loose& body) {
+    _all.push_back(body);
+    _large.push_back(body);
 }
 
 void TriggerGrid::Insert(std::uint32_t body, float minX, float minZ, float maxX, float maxZ, int layer,
@@ -73,10 +73,10 @@ void TriggerGrid::Insert(std::uint32_t body, float minX, float minZ, float maxX,
     const std::int64_t cells = std::int64_t{lastX - firstX + 1} * std::int64_t{lastZ - firstZ + 1};
     const int group = GroupOf(layer, layerBit, mask);
     if (!inRange || cells > kMaxCellsPerBody || group == kNoGroup) {
-        AddLarge(body, layerBit, mask);
+        AddLarge({minX, minZ, maxX, maxZ, body, layerBit, mask, static_cast<std::uint32_t>(_large.size())});
         return;
     }
-    _all.push_back({body, layerBit, mask, kNotLarge});
+    _all.push_back({minX, minZ, maxX, maxZ, body, layerBit, mask, kNotLarge});
     std::vector<Entry>& entries = _groups[static_cast<std::size_t>(group)].entries;
     _usedGroups |= 1u << group;
     for (std::int32_t x = firstX; x <= lastX; ++x) {

@@ -23,10 +23,11 @@ class TriggerGrid {
 public:
     static constexpr float kCellSize = 2.f;
     // Bodies that span more cells than this (a huge trigger, or a broken
-    // position) are checked against everything instead of filling the table.
+    // position) are checked against every body whose floor bounds they meet
+    // (broken ones against all) instead of filling the table.
     static constexpr int kMaxCellsPerBody = 1024;
     // Distinct (layer, mask) groups kept apart; bodies of any further group
-    // are checked against everything, as oversized ones are.
+    // are checked as oversized ones are.
     static constexpr int kMaxGroups = 32;
 
     TriggerGrid();
@@ -53,10 +54,16 @@ private:
         std::uint32_t bucket;
     };
     struct Loose {
+        float minX, minZ, maxX, maxZ;
         std::uint32_t body;
         std::uint32_t layerBit;
         std::uint32_t mask;
         std::uint32_t largeIndex;  // its place in _large, or kNotLarge
+        // Written so that a broken (NaN) bound meets everything along its axis.
+        bool MayMeet(const Loose& other) const {
+            return !(minX > other.maxX) && !(other.minX > maxX) && !(minZ > other.maxZ) &&
+                   !(other.minZ > maxZ);
+        }
     };
     struct Group {
         std::uint32_t layerBit;
@@ -72,7 +79,7 @@ private:
     }
     // The group of this layer and mask, made on first use; kNoGroup once all are taken.
     int GroupOf(int layer, std::uint32_t layerBit, std::uint32_t mask);
-    void AddLarge(std::uint32_t body, std::uint32_t layerBit, std::uint32_t mask);
+    void AddLarge(const Loose& body);
     void SortIntoBuckets();
     template <class Fn>
     static void PairsOfCell(const Entry* begin, const Entry* end, Fn& fn);
@@ -144,7 +151,7 @@ void TriggerGrid::ForEachCandidatePair(Fn&& fn) {
         for (const Loose& b : _all) {
             // Two oversized bodies meet once, from the earlier of the two.
             if ((b.largeIndex != kNotLarge && b.largeIndex <= i) ||
-                !MayTouch(a.layerBit, a.mask, b.layerBit, b.mask)) {
+                !MayTouch(a.layerBit, a.mask, b.layerBit, b.mask) || !a.MayMeet(b)) {
                 continue;
             }
             fn(a.body, b.body);

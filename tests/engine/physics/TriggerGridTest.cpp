@@ -24,21 +24,21 @@ std::pair<std::uint32_t, std::uint32_t> Ordered(std::uint32_t a, std::uint32_t b
     return a < b ? std::pair(a, b) : std::pair(b, a);
 }
 
+// A NaN bound meets everything along its axis.
 bool FloorBoundsMeet(const Box& a, const Box& b) {
-    return a.minX <= b.maxX && b.minX <= a.maxX && a.minZ <= b.maxZ && b.minZ <= a.maxZ;
+    return !(a.minX > b.maxX) && !(b.minX > a.maxX) && !(a.minZ > b.maxZ) && !(b.minZ > a.maxZ);
 }
 
 // What the grid must report: every pair whose layers touch and whose floor
-// bounds meet, each once; it may add pairs only for oversized bodies, which
-// meet everything their layers touch.
-Pairs BruteForce(const std::vector<Box>& boxes, const std::vector<bool>& oversized) {
+// bounds meet, each once.
+Pairs BruteForce(const std::vector<Box>& boxes) {
     Pairs pairs;
     for (std::uint32_t i = 0; i < boxes.size(); ++i) {
         for (std::uint32_t j = i + 1; j < boxes.size(); ++j) {
             const bool layersTouch = (boxes[i].mask & (1u << boxes[j].layer)) != 0 &&
                                      (boxes[j].mask & (1u << boxes[i].layer)) != 0;
             if (!layersTouch) continue;
-            if (oversized[i] || oversized[j] || FloorBoundsMeet(boxes[i], boxes[j])) pairs.insert({i, j});
+            if (FloorBoundsMeet(boxes[i], boxes[j])) pairs.insert({i, j});
         }
     }
     return pairs;
@@ -84,30 +84,21 @@ TEST(TriggerGridTest, ACrowdGivesEveryTouchingPairOnceAndNoPairOfLayersThatNever
     }
     int reports = 0;
     const Pairs found = FromGrid(boxes, &reports);
-    EXPECT_EQ(found, BruteForce(boxes, std::vector<bool>(boxes.size(), false)));
+    EXPECT_EQ(found, BruteForce(boxes));
     EXPECT_EQ(reports, static_cast<int>(found.size())) << "a pair was reported more than once";
 }
 
 TEST(TriggerGridTest, BodiesOfMoreGroupsThanKeptApartStillMeetWhomTheyTouchOnce) {
-    // Every body its own mask: the groups run out and the rest are checked
-    // against everything, which may only add pairs whose layers touch.
-    const int count = 3 * engine::TriggerGrid::kMaxGroups;
+    // Every body its own mask: the groups run out and the rest are checked as
+    // oversized bodies are.
     std::vector<Box> boxes;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < 3 * engine::TriggerGrid::kMaxGroups; ++i) {
         const float x = static_cast<float>(i % 9), z = static_cast<float>(i / 9);
         boxes.push_back({x, z, x + 1.5f, z + 1.5f, i % 2, 0b11u | (static_cast<std::uint32_t>(i) << 2)});
     }
-    std::vector<bool> beyondGroups(boxes.size(), false);
-    for (int i = engine::TriggerGrid::kMaxGroups; i < count; ++i)
-        beyondGroups[static_cast<std::size_t>(i)] = true;
     int reports = 0;
-    const Pairs found = FromGrid(boxes, &reports);
-    const Pairs allowed = BruteForce(boxes, beyondGroups);
-    for (const auto& pair : BruteForce(boxes, std::vector<bool>(boxes.size(), false))) {
-        EXPECT_TRUE(found.count(pair)) << pair.first << "-" << pair.second;
-    }
-    for (const auto& pair : found) EXPECT_TRUE(allowed.count(pair)) << pair.first << "-" << pair.second;
-    EXPECT_EQ(reports, static_cast<int>(found.size())) << "a pair was reported more than once";
+    EXPECT_EQ(FromGrid(boxes, &reports), BruteForce(boxes));
+    EXPECT_EQ(reports, static_cast<int>(BruteForce(boxes).size())) << "a pair was reported more than once";
 }
 
 TEST(TriggerGridTest, EdgesCellBordersFarCellsAndOversizedOrBrokenBodies) {
@@ -115,18 +106,20 @@ TEST(TriggerGridTest, EdgesCellBordersFarCellsAndOversizedOrBrokenBodies) {
     // Symmetric, as the layer table is: 0 touches 0 and 1, 1 touches all, 2 touches 1.
     const std::uint32_t zero = 0b011, one = 0b111, two = 0b010;
     const std::vector<Box> boxes = {
-        {-0.5f, -0.5f, 0.f, 0.f, 0, zero},   // ends exactly on a cell border
-        {0.f, 0.f, 0.5f, 0.5f, 0, zero},     // starts there: touching counts
-        {2.f, 2.f, 2.f, 2.f, 0, zero},       // a point on the next border
-        {1.9f, 1.9f, 2.1f, 2.1f, 0, zero},   // spans four cells around it
-        {-3.9f, -3.9f, -2.1f, -2.1f, 0, zero},
-        {5000.f, 5000.f, 5001.f, 5001.f, 0, zero},   // far out, alone
-        {-50.f, -50.f, 50.f, 50.f, 1, one},         // too many cells: meets all
-        {nan, 0.f, nan, 1.f, 1, one},               // broken: meets all, never crashes
+        {-0.5f, -0.5f, 0.f, 0.f, 0, zero},  // ends exactly on a cell border
+        {0.f, 0.f, 0.5f, 0.5f, 0, zero},    // starts there: touching counts
+        {2.f, 2.f, 2.f, 2.f, 0, zero},      // a point on the next border
+        {1.9f, 1.9f, 2.1f, 2.1f, 0, zero},  // spans four cells around it
+        {-3.9f, -3.9f, -2.1f, -2.1f, 0, zero}, {5000.f, 5000.f, 5001.f, 5001.f, 0, zero},  // far out, alone
+        {-50.f, -50.f, 50.f, 50.f, 1, one},  // too many cells: kept out of the table
+        {nan, 0.f, nan, 1.f, 1, one},        // broken: never crashes
         {-1e30f, -1.f, 1e30f, 1.f, 2, two},  // huge, touches layer 1 only
+        {4000.f, 0.f, 6000.f, 1.f, 1, one},  // oversized, meets the far one only
     };
-    const std::vector<bool> oversized = {false, false, false, false, false, false, true, true, true};
-    EXPECT_EQ(FromGrid(boxes), BruteForce(boxes, oversized));
+    int reports = 0;
+    const Pairs found = FromGrid(boxes, &reports);
+    EXPECT_EQ(found, BruteForce(boxes));
+    EXPECT_EQ(reports, static_cast<int>(found.size())) << "a pair was reported more than once";
 }
 
 }  // namespace
