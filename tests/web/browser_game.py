@@ -3,7 +3,7 @@
 devicePixelRatio 2.625, touch. The page runs with ?trace, so the game's
 events reach the console as JSON lines. In turn: the loading screen and the
 lobby are drawn, a tap leads from one to the other and a tap starts a match,
-a held drag steers the fighter, T drops a tank; the canvas follows a turn to
+a held drag steers the fighter and so do the steering keys, T drops a tank; the canvas follows a turn to
 landscape and back and keeps drawing; hidden behind another tab the match
 stands still; an autopilot match buzzes the phone for
 its kills and death, and its best score is there after a reload; a damaged stored score is kept aside with a warning and
@@ -85,7 +85,7 @@ def player_x_while(game, do):
     do()
     samples = game.events("sample")[before:]
     if len(samples) < 2:
-        raise AssertionError("the player was not sampled while the finger was down")
+        raise AssertionError("the player was not sampled while the finger or key was down")
     return samples[0]["x"], samples[-1]["x"]
 
 
@@ -111,17 +111,30 @@ def loading_lobby_and_match(game):
     print("loading screen, lobby and match start by taps: ok")
 
 
+def went_right_then_left(right, left):
+    return right[1] - right[0] > 2 and left[1] - left[0] < -2
+
+
 def steering(game):
     right = player_x_while(game, lambda: game.session.drag((206, 700), (296, 700), hold=2.5))
     left = player_x_while(game, lambda: game.session.drag((206, 700), (116, 700), hold=2.5))
-    if not (right[1] - right[0] > 2 and left[1] - left[0] < -2):
+    if not went_right_then_left(right, left):
         raise AssertionError(f"a held drag did not steer: x went {right} dragging right, {left} dragging left")
+    # Every keydown the page leaves to the browser (an arrow it does not take would scroll the page).
+    game.session.evaluate("window.keysLeft = []; addEventListener('keydown', (e) => { "
+                          "if (!e.defaultPrevented) keysLeft.push(e.code); }); true")
+    right = player_x_while(game, lambda: game.session.key("KeyD", "d", hold=2.5))
+    left = player_x_while(game, lambda: game.session.key("ArrowLeft", "ArrowLeft", hold=2.5))
+    if not went_right_then_left(right, left):
+        raise AssertionError(f"held keys did not steer: x went {right} holding D, {left} holding the left arrow")
+    if game.session.evaluate("keysLeft"):
+        raise AssertionError(f"the page left {game.session.evaluate('keysLeft')} to the browser as well")
     game.session.key("KeyT", "t")
     drop = game.wait_event("weapon_drop", 10)
     if drop["weapon"] != "Weapon/Tank01":
         raise AssertionError(f"T dropped {drop['weapon']}, not a tank")
     game.picture("web_match.png")
-    print("a held drag steers and T drops a tank: ok")
+    print("a held drag, D and the left arrow steer, and T drops a tank: ok")
 
 
 def keeps_drawing(game, name, width, height):

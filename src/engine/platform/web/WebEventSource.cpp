@@ -22,13 +22,25 @@ Vector2 ToScreen(long cssX, long cssY) {
             static_cast<float>(Screen::Height() - static_cast<double>(cssY) * scaleY)};
 }
 
+// Keys by where they sit (the event's code), not by the letter they print:
+// WASD keeps its shape on every keyboard layout.
+struct KeyByCode {
+    const char* code;
+    KeyCode key;
+};
+// Escape and F12 stay the browser's: a page cannot quit, and F12 opens its tools.
+constexpr KeyByCode kKeys[] = {
+    {"KeyT", KeyCode::T},         {"KeyQ", KeyCode::Q},           {"KeyM", KeyCode::M},
+    {"Space", KeyCode::Space},    {"Enter", KeyCode::Return},     {"NumpadEnter", KeyCode::Return},
+    {"KeyW", KeyCode::W},         {"KeyA", KeyCode::A},           {"KeyS", KeyCode::S},
+    {"KeyD", KeyCode::D},         {"ArrowUp", KeyCode::Up},       {"ArrowDown", KeyCode::Down},
+    {"ArrowLeft", KeyCode::Left}, {"ArrowRight", KeyCode::Right},
+};
+
 KeyCode ToKeyCode(const char* code) {
-    if (std::strcmp(code, "KeyT") == 0) return KeyCode::T;
-    if (std::strcmp(code, "KeyQ") == 0) return KeyCode::Q;
-    if (std::strcmp(code, "KeyM") == 0) return KeyCode::M;
-    if (std::strcmp(code, "Space") == 0) return KeyCode::Space;
-    if (std::strcmp(code, "Enter") == 0 || std::strcmp(code, "NumpadEnter") == 0) return KeyCode::Return;
-    // Escape and F12 stay the browser's: a page cannot quit, and F12 opens its tools.
+    for (const KeyByCode& known : kKeys) {
+        if (std::strcmp(code, known.code) == 0) return known.key;
+    }
     return KeyCode::None;
 }
 
@@ -139,7 +151,9 @@ EM_BOOL WebEventSource::OnKey(int type, const EmscriptenKeyboardEvent* event, vo
         listener->OnUserGesture();
     }
     const KeyCode key = ToKeyCode(event->code);
-    if (key == KeyCode::None) return EM_FALSE;  // the browser's own shortcuts keep working
+    // Other keys keep the browser's shortcuts; the game's own do nothing else
+    // there (the arrows and Space would scroll the page).
+    if (key == KeyCode::None) return EM_FALSE;
     if (event->repeat) return EM_TRUE;
     if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
         Input::QueueKeyDown(key);

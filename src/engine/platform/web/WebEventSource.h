@@ -12,8 +12,8 @@ namespace engine {
 // The page's events, as html5 callbacks between frames, straight into
 // engine::Input: the first finger on the canvas (further fingers are
 // ignored, so a second thumb cannot take the joystick over), the left mouse
-// button as a finger, the game's keys, and the tab's size and visibility for
-// the listener. The page does not scroll, zoom or open menus under a finger:
+// button as a finger, the game's keys (by position, steering ones
+// included), and the tab's size and visibility for the listener. The page does not scroll, zoom or open menus under a finger:
 // the callbacks take the touches for themselves.
 class WebEventSource final : public EventSource {
 public:
