@@ -3,12 +3,14 @@
 devicePixelRatio 2.625, touch. The page runs with ?trace, so the game's
 events reach the console as JSON lines. In turn: the loading screen and the
 lobby are drawn, a tap leads from one to the other and a tap starts a match,
-a held drag steers the fighter and so do the steering keys, T drops a tank; the canvas follows a turn to
-landscape and back and keeps drawing; hidden behind another tab the match
-stands still; an autopilot match buzzes the phone for
-its kills and death, and its best score is there after a reload; a damaged stored score is kept aside with a warning and
-bad options in the address only warn; with the server gone the game still
-loads from the offline copy; without WebGL 2 the page says so.
+a held drag steers the fighter and so do the steering keys and a gamepad's
+stick, T drops a tank; the canvas follows a turn to landscape and back and
+keeps drawing; hidden behind another tab the match stands still; an
+autopilot match buzzes the phone and rumbles the gamepad for its kills and
+death, and its best score is there after a reload; a damaged stored score is
+kept aside with a warning and bad options in the address only warn; with the
+server gone the game still loads from the offline copy; without WebGL 2 the
+page says so.
 
 browser_game.py WEB_BUILD_DIR OUT_DIR   (Debian's python3: python3-websocket)"""
 import json
@@ -28,6 +30,29 @@ RENDER_SCALE_CAP = 2.0
 # Where the loading screen's start button sits, and a spot of open floor, in CSS pixels.
 START_BUTTON = (206, 741)
 OPEN_FLOOR = (206, 600)
+
+# Every buzz the page asks for is written down (headless chromium has no vibrator), and a gamepad that
+# the test plugs in (plugPad) and pushes (pad.axes) writes down its rumbles.
+WATCH_HAPTICS_AND_A_PAD = """
+    window.vibrations = [];
+    navigator.vibrate = (milliseconds) => { window.vibrations.push(milliseconds); return true; };
+    window.rumbles = [];
+    window.pad = {
+        id: 'Test pad', index: 0, mapping: 'standard', connected: false, timestamp: 0,
+        axes: [0, 0, 0, 0], buttons: [],
+        vibrationActuator: { type: 'dual-rumble', playEffect: (kind, effect) => {
+            window.rumbles.push([kind, effect.duration, effect.strongMagnitude, effect.weakMagnitude]);
+            return Promise.resolve('complete');
+        } },
+    };
+    navigator.getGamepads = () => [window.pad.connected ? window.pad : null];
+    window.plugPad = (connected) => {
+        window.pad.connected = connected;
+        const event = new Event(connected ? 'gamepadconnected' : 'gamepaddisconnected');
+        event.gamepad = window.pad;
+        dispatchEvent(event);
+        return true;
+    };"""
 
 
 class Game:
@@ -115,6 +140,13 @@ def went_right_then_left(right, left):
     return right[1] - right[0] > 2 and left[1] - left[0] < -2
 
 
+def push_stick(game, x, y, hold):
+    """The pad's left stick pushed for `hold` seconds (y down, as gamepads give it) and let go."""
+    game.session.evaluate(f"pad.axes[0] = {x}; pad.axes[1] = {y}; true")
+    game.session.pump(hold)
+    game.session.evaluate("pad.axes[0] = 0; pad.axes[1] = 0; true")
+
+
 def steering(game):
     right = player_x_while(game, lambda: game.session.drag((206, 700), (296, 700), hold=2.5))
     left = player_x_while(game, lambda: game.session.drag((206, 700), (116, 700), hold=2.5))
@@ -129,12 +161,17 @@ def steering(game):
         raise AssertionError(f"held keys did not steer: x went {right} holding D, {left} holding the left arrow")
     if game.session.evaluate("keysLeft"):
         raise AssertionError(f"the page left {game.session.evaluate('keysLeft')} to the browser as well")
+    game.session.evaluate("plugPad(true)")
+    right = player_x_while(game, lambda: push_stick(game, 1.0, 0.0, 2.5))
+    game.session.evaluate("plugPad(false)")
+    if not right[1] - right[0] > 2:
+        raise AssertionError(f"a gamepad's left stick pushed right did not steer: x went {right}")
     game.session.key("KeyT", "t")
     drop = game.wait_event("weapon_drop", 10)
     if drop["weapon"] != "Weapon/Tank01":
         raise AssertionError(f"T dropped {drop['weapon']}, not a tank")
     game.picture("web_match.png")
-    print("a held drag, D and the left arrow steer, and T drops a tank: ok")
+    print("a held drag, D, the left arrow and a gamepad's stick steer, and T drops a tank: ok")
 
 
 def keeps_drawing(game, name, width, height):
@@ -186,24 +223,32 @@ def stored_best_score(game):
 
 
 def haptics_heard(game):
-    """The buzzes the game asked navigator.vibrate for, and the ones its kills and the player's death call for."""
+    """The buzzes the game asked navigator.vibrate for and the rumbles it asked of the gamepad (milliseconds,
+    both motors' strengths), and the (milliseconds, strength) its kills and the player's death call for."""
     asked = game.session.evaluate("window.vibrations")
+    rumbled = [(ms, round(strong, 2), round(weak, 2)) for kind, ms, strong, weak in
+               game.session.evaluate("window.rumbles") if kind == "dual-rumble"]
     wanted = []
     for _, _, text in game.lines():
         if text.startswith('{"frame"'):
             name = json.loads(text)["ev"]
             if name in ("kill", "player_dead"):
-                wanted.append(25 if name == "kill" else 60)  # Light and Medium
-    return asked, wanted
+                wanted.append((25, 0.35) if name == "kill" else (60, 0.7))  # Light and Medium
+    return asked, rumbled, wanted
 
 
 def best_score_survives_reload(game):
     game.load("?autoplay&trace&seed=5")
+    game.session.evaluate("plugPad(true)")
     ended = game.wait_event("best_score", 300)
     game.wait_event("lobby", 60, count=2)  # the autopilot is back in the lobby
-    asked, wanted = haptics_heard(game)
-    if asked != wanted:
+    asked, rumbled, wanted = haptics_heard(game)
+    if asked != [ms for ms, _ in wanted]:
         raise AssertionError(f"navigator.vibrate got {asked}; the match's kills and death call for {wanted}")
+    if rumbled != [(ms, strength, strength) for ms, strength in wanted]:
+        raise AssertionError(f"the gamepad rumbled {rumbled}; the match's kills and death call for {wanted}")
+
+
     best = ended["after"]
     if best < 1 or stored_best_score(game) != best:
         raise AssertionError(f"the match set best score {best}, localStorage holds {stored_best_score(game)}")
@@ -213,8 +258,8 @@ def best_score_survives_reload(game):
     shown = game.wait_event("lobby", 30)["best_score"]
     if shown != best:
         raise AssertionError(f"after a reload the lobby shows best score {shown}, not {best}")
-    print(f"an autopilot match buzzed {asked} for its kills and death, its best score ({best}) is there after "
-          "a reload: ok")
+    print(f"an autopilot match buzzed the phone {asked} and rumbled the gamepad for its kills and death, its best "
+          f"score ({best}) is there after a reload: ok")
 
 
 def damaged_score_kept_aside(game):
@@ -289,11 +334,7 @@ def play_on_a_phone(name, web_dir, out, page_script, steps):
 
 
 def main():
-    # Every buzz the page asks for is written down (headless chromium has no vibrator).
-    watch_vibrations = """
-        window.vibrations = [];
-        navigator.vibrate = (milliseconds) => { window.vibrations.push(milliseconds); return true; };"""
-    play_on_a_phone("browser_game", sys.argv[1], sys.argv[2], watch_vibrations, [
+    play_on_a_phone("browser_game", sys.argv[1], sys.argv[2], WATCH_HAPTICS_AND_A_PAD, [
         loading_lobby_and_match, steering, turning, pauses_when_hidden, wait_for_offline_copy,
         best_score_survives_reload, damaged_score_kept_aside, plays_offline, says_when_webgl2_is_missing])
 

@@ -4,6 +4,7 @@
 
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/web/WebGamepads.h"
 #include "engine/platform/web/WebGlWindow.h"
 
 namespace engine {
@@ -64,6 +65,7 @@ WebEventSource::WebEventSource(WindowListener* listener) : _listener(listener) {
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnKey);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, OnResize);
     emscripten_set_visibilitychange_callback(this, false, OnVisibility);
+    WebGamepads::Listen();
 }
 
 WebEventSource::~WebEventSource() {
@@ -80,7 +82,10 @@ WebEventSource::~WebEventSource() {
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, nullptr);
     emscripten_set_visibilitychange_callback(nullptr, false, nullptr);
+    WebGamepads::StopListening();
 }
+
+void WebEventSource::Poll() { WebGamepads::QueueStick(); }
 
 EM_BOOL WebEventSource::OnTouch(int type, const EmscriptenTouchEvent* event, void* self) {
     static_cast<WebEventSource*>(self)->Touch(type, *event);
