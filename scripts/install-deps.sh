@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool python3 python3-matplotlib
   emscripten chromium python3-websocket
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

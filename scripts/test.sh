@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: unit and game tests, then the windowed tests
 # under a virtual X server, then (unless sanitized) the web build's tests:
-# its headless demo under Node.js and the page in a headless browser.
+# its headless demo under Node.js and the page in a headless browser, and a
+# short run of every fuzz target (the fuzz build has the sanitizers already).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${KORVO_TEST_BUILD_DIR:-$root/build}
@@ -22,4 +23,6 @@ ctest --output-on-failure --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --label
 ctest --output-on-failure --label-regex windowed
 if $web; then
     ctest --output-on-failure --label-regex web
+    # The fuzz build has its own sanitizers: once, in the plain pass.
+    "$root/scripts/fuzz.sh" "${KORVO_FUZZ_SECONDS:-30}"
 fi

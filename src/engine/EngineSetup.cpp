@@ -127,7 +127,8 @@ void EngineSetup::LoadProjectSettings() {
     try {
         LoadLayerTable();
     } catch (const std::exception& e) {
-        ErrorReport::Error(e.what());
+        // Every template names its layers: nothing can load without the table.
+        ErrorReport::ContentFailure(e.what());
     }
     AudioSystem::Get().LoadSounds();
 }

@@ -81,27 +81,33 @@ private:
 const Json& AssetStore::Document(std::string_view path) {
     Cache& cache = TheCache();
     if (const auto it = cache.documents.find(path); it != cache.documents.end()) return it->second;
-    const std::string& text = ReadText(path);
+    Json document = ParseDocument(ContentRoot::DisplayName(path), ReadText(path));
+    return cache.documents.emplace(std::string(path), std::move(document)).first->second;
+}
+
+Json AssetStore::ParseDocument(const std::string& file, std::string_view text) {
     if (JsonNestingDepth(text) > kMaxContentDepth) {
-        throw ContentError(ContentRoot::DisplayName(path) + ": nested deeper than " +
-                           std::to_string(kMaxContentDepth) + " levels");
+        throw ContentError(file + ": nested deeper than " + std::to_string(kMaxContentDepth) + " levels");
     }
     Json document = Json::parse(text, nullptr, false);
     if (document.is_discarded()) {
         // Parse again with exceptions on to get the position of the fault.
         try {
             [[maybe_unused]] const Json again = Json::parse(text);
-        } catch (const Json::parse_error& e) {
+        } catch (const Json::exception& e) {  // a syntax error, or a number beyond a double
             // Without the library's "[json.exception.parse_error.101]" prefix.
             const std::string_view what = e.what();
             const std::size_t start = what.find("] ");
             const std::string_view reason = start == std::string_view::npos ? what : what.substr(start + 2);
-            throw ContentError(ContentRoot::DisplayName(path) + ": not valid JSON (" + std::string(reason) +
-                               ")");
+            throw ContentError(file + ": not valid JSON (" + std::string(reason) + ")");
         }
-        throw ContentError(ContentRoot::DisplayName(path) + ": not valid JSON");
+        throw ContentError(file + ": not valid JSON");
     }
-    return cache.documents.emplace(std::string(path), std::move(document)).first->second;
+    // Every reader may then take any number as a float or an int safely.
+    if (const auto unfit = FindUnfitNumber(document)) {
+        throw ContentError(file + ": field '" + unfit->where + "': " + unfit->problem);
+    }
+    return document;
 }
 
 Template& AssetStore::LoadTemplateOrThrow(std::string_view path) {
@@ -119,8 +125,12 @@ DataAsset& AssetStore::LoadDataAssetOrThrow(std::string_view path) {
     Cache& cache = TheCache();
     if (const auto it = cache.dataAssets.find(path); it != cache.dataAssets.end()) return *it->second;
     LoadingGuard guard(path);
-    const Json& document = Document(path);
-    DecodeContext context(ContentRoot::DisplayName(path), false);
+    std::unique_ptr<DataAsset> asset = DecodeDataAsset(Document(path), ContentRoot::DisplayName(path));
+    return *cache.dataAssets.emplace(std::string(path), std::move(asset)).first->second;
+}
+
+std::unique_ptr<DataAsset> AssetStore::DecodeDataAsset(const Json& document, const std::string& file) {
+    DecodeContext context(file, false);
     if (!document.is_object() || !document.contains("type") || !document["type"].is_string()) {
         context.Fail("a data asset: an object with a \"type\" and its \"fields\"", document);
     }
@@ -148,7 +158,7 @@ DataAsset& AssetStore::LoadDataAssetOrThrow(std::string_view path) {
     type->CheckRequired(fields != document.end() ? *fields : Json::object(), context, "");
     context.SetField("");
     asset->Validate(context);
-    return *cache.dataAssets.emplace(std::string(path), std::move(asset)).first->second;
+    return asset;
 }
 
 TextAsset& AssetStore::LoadTextOrThrow(std::string_view path) {

@@ -90,6 +90,12 @@ public:
 
     // The parsed JSON of a content file (cached).
     static const Json& Document(std::string_view path);
+    // A content file's text as JSON, as Document reads every file: refused
+    // (a ContentError naming `file`) when it nests too deep, does not parse
+    // or holds a number no reader can take as it stands.
+    static Json ParseDocument(const std::string& file, std::string_view text);
+    // A data asset record from its document, fields read and rules checked.
+    static std::unique_ptr<DataAsset> DecodeDataAsset(const Json& document, const std::string& file);
     // The resource paths of every content file read so far, in order of path.
     static std::vector<std::string> LoadedPaths();
     // Forgets everything loaded (tests switch content roots).

@@ -34,18 +34,16 @@ const Json& ContentReader::Require(std::string_view key) {
 float ContentReader::Number(std::string_view key, float fallback, float minimum, bool required) {
     if (!required && !Has(key)) return fallback;
     const Json& value = Require(key);
-    if (!value.is_number() || value.get<float>() < minimum) {
-        _context.Fail("a number of at least " + Shown(minimum), value);
-    }
-    return value.get<float>();
+    const float number = ReadFloat(value, _context);
+    if (number < minimum) _context.Fail("a number of at least " + Shown(minimum), value);
+    return number;
 }
 
 float ContentReader::NumberIn(std::string_view key, float low, float high) {
     const Json& value = Require(key);
-    if (!value.is_number() || value.get<float>() < low || value.get<float>() > high) {
-        _context.Fail("a number from " + Shown(low) + " to " + Shown(high), value);
-    }
-    return value.get<float>();
+    const float number = ReadFloat(value, _context);
+    if (number < low || number > high) _context.Fail("a number from " + Shown(low) + " to " + Shown(high), value);
+    return number;
 }
 
 float ContentReader::NumberIn(std::string_view key, float low, float high, float fallback) {

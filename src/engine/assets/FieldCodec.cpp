@@ -1,16 +1,25 @@
 #include "engine/assets/FieldCodec.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace engine {
+
+float ReadFloat(const Json& value, DecodeContext& context) {
+    if (!value.is_number()) context.Fail("a number", value);
+    const double number = value.get<double>();
+    // Converting a double beyond the float range is undefined, not infinite.
+    if (!std::isfinite(number) || std::abs(number) > std::numeric_limits<float>::max()) {
+        context.Fail("a number a float holds (at most about 3.4e38 either way)", value);
+    }
+    return static_cast<float>(number);
+}
 
 void ReadNumbers(const Json& value, DecodeContext& context, float* out, int count) {
     const std::string expected = "a list of " + std::to_string(count) + " numbers";
     if (!value.is_array() || value.size() != static_cast<std::size_t>(count)) context.Fail(expected, value);
-    for (int i = 0; i < count; ++i) {
-        if (!value[static_cast<std::size_t>(i)].is_number()) context.Fail(expected, value);
-        out[i] = value[static_cast<std::size_t>(i)].get<float>();
-    }
+    for (int i = 0; i < count; ++i) out[i] = ReadFloat(value[static_cast<std::size_t>(i)], context);
 }
 
 namespace {
@@ -40,7 +49,7 @@ Color DecodeColor(const Json& value, DecodeContext& context) {
         float channels[4] = {1.f, 1.f, 1.f, 1.f};
         for (std::size_t i = 0; i < value.size(); ++i) {
             if (!value[i].is_number()) context.Fail(expected, value);
-            channels[i] = value[i].get<float>();
+            channels[i] = ReadFloat(value[i], context);
         }
         return {channels[0], channels[1], channels[2], channels[3]};
     }

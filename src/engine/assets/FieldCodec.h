@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -41,27 +43,49 @@ struct FieldCodec<bool> {
     }
 };
 
+// A whole number that fits V; one that would wrap (4294967311 for a 32-bit
+// int) is refused, naming the range.
+template <class V>
+V ReadWholeNumber(const Json& value, DecodeContext& context) {
+    using Limits = std::numeric_limits<V>;
+    const std::string expected =
+        "a whole number from " + std::to_string(Limits::min()) + " to " + std::to_string(Limits::max());
+    if (!value.is_number_integer()) context.Fail(expected, value);
+    if (value.is_number_unsigned()) {
+        if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(Limits::max())) context.Fail(expected, value);
+    } else {
+        const auto number = value.get<std::int64_t>();
+        if constexpr (std::is_unsigned_v<V>) {
+            if (number < 0) context.Fail(expected, value);
+        } else if (number < static_cast<std::int64_t>(Limits::min()) ||
+                   number > static_cast<std::int64_t>(Limits::max())) {
+            context.Fail(expected, value);
+        }
+    }
+    return value.get<V>();
+}
+
+// A finite number that a float holds (1e39 would not).
+float ReadFloat(const Json& value, DecodeContext& context);
+
 template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
     static Resolver<V> Decode(const Json& value, DecodeContext& context) {
-        if (!value.is_number_integer()) context.Fail("a whole number", value);
-        return Constant(value.get<V>());
+        return Constant(ReadWholeNumber<V>(value, context));
     }
 };
 
-template <class V>
-struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> {
-    static Resolver<V> Decode(const Json& value, DecodeContext& context) {
-        if (!value.is_number()) context.Fail("a number", value);
-        return Constant(value.get<V>());
+template <>
+struct FieldCodec<float> {
+    static Resolver<float> Decode(const Json& value, DecodeContext& context) {
+        return Constant(ReadFloat(value, context));
     }
 };
 
 template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
     static Resolver<V> Decode(const Json& value, DecodeContext& context) {
-        if (!value.is_number_integer()) context.Fail("a whole number (an enumeration value)", value);
-        return Constant(static_cast<V>(value.get<int>()));
+        return Constant(static_cast<V>(ReadWholeNumber<std::underlying_type_t<V>>(value, context)));
     }
 };
 

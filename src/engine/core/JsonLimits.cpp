@@ -1,6 +1,9 @@
 #include "engine/core/JsonLimits.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -68,7 +71,42 @@ void Excerpt(const nlohmann::json& value, std::string& out, std::size_t budget, 
     out += isArray ? ']' : '}';
 }
 
+bool FitsFloat(const nlohmann::json& value) {
+    const double number = value.get<double>();
+    return std::isfinite(number) && std::abs(number) <= std::numeric_limits<float>::max();
+}
+
+std::optional<UnfitNumber> FindUnfit(const nlohmann::json& value, const std::string& where) {
+    if (value.is_number_integer()) {
+        if (FitsInt32(value)) return std::nullopt;
+        return UnfitNumber{where, value.dump() + " is beyond a 32-bit whole number"};
+    }
+    if (value.is_number_float()) {
+        if (FitsFloat(value)) return std::nullopt;
+        return UnfitNumber{where, value.dump() + " is beyond a 32-bit float"};
+    }
+    if (value.is_array()) {
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (auto found = FindUnfit(value[i], where + "[" + std::to_string(i) + "]")) return found;
+        }
+    } else if (value.is_object()) {
+        for (const auto& [key, member] : value.items()) {
+            if (auto found = FindUnfit(member, where.empty() ? key : where + "." + key)) return found;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+bool FitsInt32(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max();
+    if (!value.is_number_integer()) return false;
+    const auto number = value.get<std::int64_t>();
+    return number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max();
+}
+
+std::optional<UnfitNumber> FindUnfitNumber(const nlohmann::json& value) { return FindUnfit(value, ""); }
 
 std::string JsonExcerpt(const nlohmann::json& value, std::size_t maxChars) {
     std::string out;

@@ -44,8 +44,7 @@ void PhysicsWorld::ResetStage() {
     _hasHoles = false;
     _nextId = 0;
     _accumulator = 0.0;
-    _previous.Clear();
-    _current.Clear();
+    _pairs.Clear();
     _enters.clear();
 }
 
@@ -79,11 +78,13 @@ void PhysicsWorld::Step() {
     CloseHoles();
     RefreshLayerMasks();
     PlaceBodies();
-    _current.Clear();
     _enters.clear();
     _grid.ForEachCandidatePair([this](std::uint32_t a, std::uint32_t b) { TestPair(a, b); });
-    _previous.Swap(_current);
-    std::sort(_enters.begin(), _enters.end(), [](const Enter& x, const Enter& y) { return x.key < y.key; });
+    _pairs.EndStep([this](const OverlapPairs::Pair& pair, bool overlappedBefore) {
+        // Either side switched off since the last step means the pair left then.
+        if (overlappedBefore && pair.lastOff + 1 < _stepCount) return;
+        _enters.push_back({pair.key, pair.first, pair.second});
+    });
     Report();
 }
 
@@ -158,15 +159,12 @@ void PhysicsWorld::TestPair(std::uint32_t a, std::uint32_t b) {
     const Body& second = _bodies[b];
     if (first.object == second.object || !(first.trigger || second.trigger)) return;
     if (!first.shape.BoundsOverlap(second.shape) || !first.shape.Overlaps(second.shape)) return;
-    const std::uint64_t key = PairSet::Key(first.id, second.id);
-    if (!_current.Insert(key)) return;
-    // Either side switched off since the last step means the pair left then.
+    const std::uint64_t key = OverlapPairs::Key(first.id, second.id);
     const std::uint64_t lastOff = std::max(first.switchedOffAt, second.switchedOffAt);
-    if (_previous.Contains(key) && lastOff + 1 < _stepCount) return;
     if (first.id < second.id) {
-        _enters.push_back({key, a, b});
+        _pairs.Add({key, lastOff, a, b});
     } else {
-        _enters.push_back({key, b, a});
+        _pairs.Add({key, lastOff, b, a});
     }
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/physics/PairSet.h"
+#include "engine/physics/OverlapPairs.h"
 #include "engine/physics/TriggerGrid.h"
 #include "engine/physics/WorldShape.h"
 
@@ -75,8 +75,7 @@ private:
     double _accumulator = 0.0;
     std::array<std::uint32_t, 32> _layerMasks{};
     TriggerGrid _grid;
-    PairSet _previous;
-    PairSet _current;
+    OverlapPairs _pairs;
     std::vector<Enter> _enters;
 
     friend class Collider;

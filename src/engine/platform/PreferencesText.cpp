@@ -1,7 +1,5 @@
 #include "engine/platform/PreferencesText.h"
 
-#include <cstdint>
-#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/JsonLimits.h"
@@ -26,13 +24,6 @@ std::string Describe(const Json& value) {
     if (value.is_object()) return "an object";
     if (value.is_array()) return "a list";
     return Shown(value.dump());
-}
-
-bool FitsInt(const Json& value) {
-    if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= std::numeric_limits<int>::max();
-    if (!value.is_number_integer()) return false;
-    const auto number = value.get<std::int64_t>();
-    return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
 }
 
 bool IsBlank(std::string_view text) {
@@ -61,7 +52,7 @@ PreferencesReading ReadPreferencesText(std::string_view text) {
         return reading;
     }
     for (const auto& [key, value] : document.items()) {
-        if (FitsInt(value)) {
+        if (FitsInt32(value)) {
             reading.values[key] = value.get<int>();
         } else if (reading.problem.empty()) {
             reading.problem = "\"" + Shown(key) + "\" holds " + Describe(value) + ", not a 32-bit integer";

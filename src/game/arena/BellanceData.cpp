@@ -1,5 +1,7 @@
 #include "game/arena/BellanceData.h"
 
+#include <fmt/format.h>
+
 #include <cstdint>
 #include <limits>
 #include <set>
@@ -35,6 +37,12 @@ std::string Indexed(const char* field, std::size_t index) {
     return std::string(field) + "[" + std::to_string(index) + "]";
 }
 
+// As a designer wrote it: 0.5, 120, 1e+30.
+std::string Number(float value) { return fmt::format("{}", value); }
+
+// Far beyond any arena: half the visible height, in world units.
+constexpr float MAX_CAMERA_SIZE = 1000.f;
+
 }  // namespace
 
 void BellanceData::DescribeFields(engine::Fields<BellanceData>& fields) {
@@ -61,11 +69,63 @@ void BellanceData::DescribeFields(engine::Fields<BellanceData>& fields) {
 }
 
 void BellanceData::Validate(engine::DecodeContext& context) const {
-    if (PlayTimeSec <= 0.f) FailAt(context, "PlayTimeSec", "a positive number of seconds");
+    ValidateRanges(context);
     ValidateLooks(context);
     ValidateWeapons(context);
     ValidateZoomTable(context);
     ValidateRandomBoxWeapons(context);
+}
+
+// What a designer would ever set, with room to spare: beyond it the game
+// hangs (100000 meats a death), spawns every frame (an interval of 0), runs
+// fighters backwards or blows them up to the size of the arena.
+void BellanceData::ValidateRanges(engine::DecodeContext& context) const {
+    struct Count {
+        const char* field;
+        int BellanceData::*member;
+        int min, max;
+    };
+    static constexpr Count COUNTS[] = {
+        {"MeatSpawnSize", &BellanceData::MeatSpawnSize, 0, 500},
+        {"RandomBoxDropWeaponSize", &BellanceData::RandomBoxDropWeaponSize, 0, 100},
+        {"DefaultLifeCount", &BellanceData::DefaultLifeCount, 1, 1000000},
+        {"AISpawnSize", &BellanceData::AISpawnSize, 0, 20000},
+    };
+    for (const Count& count : COUNTS) {
+        const int value = this->*count.member;
+        if (value < count.min || value > count.max) {
+            FailAt(context, count.field,
+                   std::to_string(value) + " is out of range: " + std::to_string(count.min) + " to " +
+                       std::to_string(count.max));
+        }
+    }
+    struct Amount {
+        const char* field;
+        float BellanceData::*member;
+        float min, max;
+        bool minIncluded;
+    };
+    static constexpr Amount AMOUNTS[] = {
+        {"PlayTimeSec", &BellanceData::PlayTimeSec, 0.f, 3600.f, false},
+        {"MeatSpawnInterval", &BellanceData::MeatSpawnInterval, 0.05f, 3600.f, true},
+        {"RandomBoxSpawnInterval", &BellanceData::RandomBoxSpawnInterval, 0.05f, 3600.f, true},
+        {"DefaultMoveSpeed", &BellanceData::DefaultMoveSpeed, 0.f, 100.f, false},
+        {"DefaultAttackSpeed", &BellanceData::DefaultAttackSpeed, 0.f, 20.f, false},
+        {"UpgradeMoveSpeed", &BellanceData::UpgradeMoveSpeed, 0.f, 10.f, true},
+        {"UpgradeAttackSpeed", &BellanceData::UpgradeAttackSpeed, 0.f, 5.f, true},
+        {"UpgradeScale", &BellanceData::UpgradeScale, 0.f, 1.f, true},
+        {"PlayerCheatMoveSpeed", &BellanceData::PlayerCheatMoveSpeed, 0.f, 100.f, true},
+        {"PlayerCheatAttackSpeed", &BellanceData::PlayerCheatAttackSpeed, 0.f, 20.f, true},
+    };
+    for (const Amount& amount : AMOUNTS) {
+        const float value = this->*amount.member;
+        const bool low = amount.minIncluded ? !(value >= amount.min) : !(value > amount.min);
+        if (low || value > amount.max) {
+            FailAt(context, amount.field,
+                   Number(value) + " is out of range: " + (amount.minIncluded ? "" : "above ") + Number(amount.min) +
+                       " to " + Number(amount.max));
+        }
+    }
 }
 
 void BellanceData::ValidateLooks(engine::DecodeContext& context) const {
@@ -88,7 +148,16 @@ void BellanceData::ValidateWeapons(engine::DecodeContext& context) const {
 void BellanceData::ValidateZoomTable(engine::DecodeContext& context) const {
     std::set<int> levels;
     for (std::size_t i = 0; i < CameraSizeUpDatas.size(); ++i) {
-        if (!levels.insert(CameraSizeUpDatas[i].Level).second) {
+        const CameraSizeUp& step = CameraSizeUpDatas[i];
+        if (step.Level < 1) {
+            FailAt(context, Indexed("CameraSizeUpDatas", i) + ".Level",
+                   std::to_string(step.Level) + " is out of range: a level of 1 or more");
+        }
+        if (!(step.Size > 0.f) || step.Size > MAX_CAMERA_SIZE) {
+            FailAt(context, Indexed("CameraSizeUpDatas", i) + ".Size",
+                   Number(step.Size) + " is out of range: above 0 to " + Number(MAX_CAMERA_SIZE));
+        }
+        if (!levels.insert(step.Level).second) {
             FailAt(context, Indexed("CameraSizeUpDatas", i) + ".Level", "a level no other zoom step uses");
         }
     }

@@ -65,6 +65,7 @@ public:
     std::vector<const Weapon*> AIDefaultWeapons;
 
 private:
+    void ValidateRanges(engine::DecodeContext& context) const;
     void ValidateLooks(engine::DecodeContext& context) const;
     void ValidateWeapons(engine::DecodeContext& context) const;
     void ValidateZoomTable(engine::DecodeContext& context) const;

@@ -8,10 +8,13 @@ Resolver<Korvo_Project::CameraSizeUp> FieldCodec<Korvo_Project::CameraSizeUp>::D
     if (!value.is_object() || value.size() != 2 || !value.contains("Level") || !value.contains("Size")) {
         context.Fail(expected, value);
     }
-    const Json& level = value.at("Level");
-    const Json& size = value.at("Size");
-    if (!level.is_number_integer() || !size.is_number()) context.Fail(expected, value);
-    return Constant(Korvo_Project::CameraSizeUp{level.get<int>(), size.get<float>()});
+    const std::string field = context.Field();
+    context.SetField(field + ".Level");
+    const int level = ReadWholeNumber<int>(value.at("Level"), context);
+    context.SetField(field + ".Size");
+    const float size = ReadFloat(value.at("Size"), context);
+    context.SetField(field);
+    return Constant(Korvo_Project::CameraSizeUp{level, size});
 }
 
 }  // namespace engine

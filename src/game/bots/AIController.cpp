@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonLimits.h"
 #include "game/arena/BellanceData.h"
 #include "game/fighters/AI.h"
 #include "game/fighters/CollisionManager.h"
@@ -31,16 +32,18 @@ void TraceRespawn(AI& ai) {
 }  // namespace
 
 bool AIController::ParseNameData(const std::string& text, std::vector<NameData>& items) {
-    // The file is a bare array; wrapped, it reads as a record with one list.
-    const nlohmann::json wrapper = nlohmann::json::parse("{\"items\":" + text + "}", nullptr, false);
-    if (wrapper.is_discarded() || !wrapper["items"].is_array()) return false;
+    // Read as the bare array it is: text spliced into a wrapper record could
+    // close the list early and bring members of its own.
+    const nlohmann::json records = nlohmann::json::parse(text, nullptr, false);
+    if (records.is_discarded() || !records.is_array()) return false;
     items.clear();
-    for (const nlohmann::json& element : wrapper["items"]) {
+    for (const nlohmann::json& element : records) {
         if (!element.is_object()) return false;
         const auto name = element.find("name");
         if (name == element.end() || !name->is_string() || name->get<std::string>().empty()) continue;
         const auto id = element.find("id");
-        items.push_back({id != element.end() && id->is_number_integer() ? id->get<int>() : 0, name->get<std::string>()});
+        const bool hasId = id != element.end() && engine::FitsInt32(*id);
+        items.push_back({hasId ? id->get<int>() : 0, name->get<std::string>()});
     }
     return true;
 }

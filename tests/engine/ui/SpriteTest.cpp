@@ -127,6 +127,36 @@ TEST_F(SpriteTest, BadDescriptionsNameTheFieldAndWhatWasExpected) {
     }
 }
 
+// Huge coordinates once reached the painter's float-to-int conversions, which
+// are undefined out of range (the sanitized build reports them). Where the
+// distance to such a shape is no longer a number, what it covers is left open.
+TEST_F(SpriteTest, ShapesFarBeyondTheSpriteAreClippedNotConverted) {
+    constexpr int ANY = -1;
+    struct Case {
+        const char* shape;
+        int alphaAtCentre;
+    };
+    const Case cases[] = {
+        {R"({ "shape": "circle", "center": [1e30, -1e30], "radius": 1 })", 0},
+        {R"({ "shape": "circle", "center": [8, 8], "radius": 3e38 })", 255},
+        {R"({ "shape": "ring", "center": [-3e38, 3e38], "radius": 3e38, "thickness": 3e38 })", 0},
+        {R"({ "shape": "line", "from": [-3e38, -3e38], "to": [3e38, 3e38], "thickness": 3e38 })", ANY},
+        {R"({ "shape": "roundedRect", "min": [-3e38, -3e38], "max": [3e38, 3e38], "radius": 3e38 })", 255},
+        {R"({ "shape": "polygon", "points": [[-3e38, -3e38], [3e38, -3e38], [0, 3e38]] })", ANY},
+    };
+    for (const Case& c : cases) {
+        const std::string json = std::string(R"({ "kind": "picture", "size": 16, "shapes": [)") + c.shape + "] }";
+        const std::unique_ptr<engine::Sprite> sprite = Build(json.c_str());
+        ASSERT_NE(sprite, nullptr) << c.shape;
+        const Rgba centre = At(*sprite, 8, 8);
+        if (c.alphaAtCentre == 0) {
+            EXPECT_EQ(centre.a, 0) << c.shape;
+        } else if (c.alphaAtCentre != ANY) {
+            EXPECT_GT(centre.a, 0) << c.shape;
+        }
+    }
+}
+
 TEST_F(SpriteTest, TheGameSpritesLoadByResourcePath) {
     const std::filesystem::path folder = engine::ContentRoot::Get() / "UI" / "Sprites";
     int loaded = 0;

@@ -28,6 +28,10 @@ TEST(NameDataTest, ReadsTheBareArrayOfRecords) {
         {R"([{"id":1,"name":"Bolt"})", false, {}},
         {R"([1,2,3])", false, {}},
         {"", false, {}},
+        // Text that would close a wrapper record early and add members of its own.
+        {R"([], "items": [{"id": 1, "name": "Injected"}])", false, {}},
+        {R"([{"name": "Bolt"}]} , {"items": [{"name": "Injected"}])", false, {}},
+        {R"([{"id": 99999999999, "name": "Bolt"}])", true, {"Bolt"}},
     };
     for (const NameFileCase& c : cases) {
         std::vector<AIController::NameData> items;

@@ -15,7 +15,7 @@ namespace {
 int ReadSide(const Json& value, DecodeContext& context) {
     constexpr const char* expected = "a whole number of pixels from 1 to 2048";
     if (!value.is_number_integer()) context.Fail(expected, value);
-    const int side = value.get<int>();
+    const int side = ReadWholeNumber<int>(value, context);
     if (side < 1 || side > SpriteLoader::kMaxSize) context.Fail(expected, value);
     return side;
 }
@@ -34,8 +34,9 @@ Vector4 ReadBorder(ContentReader& reader, float fallback) {
     if (!reader.Has("border")) return Vector4(fallback);
     const Json& value = reader.Require("border");
     if (value.is_number()) {
-        if (value.get<float>() < 0.f) reader.Context().Fail("a border of at least 0 pixels", value);
-        return Vector4(value.get<float>());
+        const float border = ReadFloat(value, reader.Context());
+        if (border < 0.f) reader.Context().Fail("a border of at least 0 pixels", value);
+        return Vector4(border);
     }
     Vector4 border;
     ReadNumbers(value, reader.Context(), &border.x, 4);

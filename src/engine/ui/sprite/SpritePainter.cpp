@@ -4,6 +4,18 @@
 #include <cmath>
 
 namespace engine {
+namespace {
+
+// A shape's bound as a pixel index within 0..limit. Bounds far outside the
+// sprite (or infinite, where huge coordinates add up) are clamped while still
+// floats: converting them to int first would be undefined.
+int PixelBound(float bound, int limit) {
+    if (!(bound > 0.f)) return 0;  // NaN too
+    if (bound >= static_cast<float>(limit)) return limit;
+    return static_cast<int>(bound);
+}
+
+}  // namespace
 
 SpritePainter::SpritePainter(int width, int height)
     : _width(width), _height(height), _premultiplied(static_cast<std::size_t>(width * height) * 4, 0.f) {}
@@ -15,10 +27,10 @@ void SpritePainter::Paint(const SpriteShape& shape) {
     }
     Vector2 low, high;
     shape.Bounds(low, high);
-    const int x0 = std::max(0, static_cast<int>(std::floor(low.x)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(low.y)));
-    const int x1 = std::min(_width, static_cast<int>(std::ceil(high.x)));
-    const int y1 = std::min(_height, static_cast<int>(std::ceil(high.y)));
+    const int x0 = PixelBound(std::floor(low.x), _width);
+    const int y0 = PixelBound(std::floor(low.y), _height);
+    const int x1 = PixelBound(std::ceil(high.x), _width);
+    const int y1 = PixelBound(std::ceil(high.y), _height);
     const float feather = std::max(shape.feather, 1e-3f);
     const Color& c = shape.color;
     for (int y = y0; y < y1; ++y) {
@@ -27,7 +39,7 @@ void SpritePainter::Paint(const SpriteShape& shape) {
             // The share of the pixel inside the edge, with the edge spread
             // over `feather` pixels.
             const float coverage = std::clamp(0.5f - shape.Distance(centre) / feather, 0.f, 1.f);
-            if (coverage <= 0.f) continue;
+            if (!(coverage > 0.f)) continue;  // NaN too, where huge coordinates meet
             const float a = c.a * coverage;
             float* pixel = &_premultiplied[(static_cast<std::size_t>(y) * _width + x) * 4];
             pixel[0] = c.r * a + pixel[0] * (1.f - a);

@@ -1,0 +1,49 @@
+#include "engine/physics/OverlapPairs.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace engine {
+namespace {
+
+// Below this a comparison sort is quicker than clearing the digit counts.
+constexpr std::size_t kRadixFrom = 4096;
+constexpr int kMaxDigitBits = 16;
+
+}  // namespace
+
+void OverlapPairs::Clear() {
+    _pairs.clear();
+    _previous.clear();
+    _current.clear();
+}
+
+void OverlapPairs::Sort() {
+    if (_pairs.size() < kRadixFrom) {
+        std::sort(_pairs.begin(), _pairs.end(), [](const Pair& a, const Pair& b) { return a.key < b.key; });
+        return;
+    }
+    // Ids fill only the low bits of each half of a key: sort those bits of
+    // the second id, then of the first, least significant digit first.
+    std::uint64_t highest = 0;
+    for (const Pair& pair : _pairs) highest = std::max(highest, pair.key & 0xffffffffu);
+    const int idBits = std::max(1, static_cast<int>(std::bit_width(highest)));
+    for (const int half : {0, 32}) {
+        for (int done = 0; done < idBits; done += kMaxDigitBits) {
+            RadixPass(half + done, std::min(kMaxDigitBits, idBits - done));
+        }
+    }
+}
+
+void OverlapPairs::RadixPass(int shift, int bits) {
+    const std::size_t buckets = std::size_t{1} << bits;
+    const std::uint64_t mask = buckets - 1;
+    _counts.assign(buckets + 1, 0);
+    for (const Pair& pair : _pairs) ++_counts[((pair.key >> shift) & mask) + 1];
+    for (std::size_t b = 1; b <= buckets; ++b) _counts[b] += _counts[b - 1];
+    _scratch.resize(_pairs.size());
+    for (const Pair& pair : _pairs) _scratch[_counts[(pair.key >> shift) & mask]++] = pair;
+    _pairs.swap(_scratch);
+}
+
+}  // namespace engine
