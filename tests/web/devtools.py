@@ -61,11 +61,11 @@ class Browser:
         raise ProtocolError("chromium did not open its DevTools port")
 
     def page(self):
-        """The first page target as a Session."""
+        """The first page target."""
         with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/list") as reply:
             targets = json.load(reply)
         target = next(t for t in targets if t["type"] == "page")
-        return Session(target["webSocketDebuggerUrl"])
+        return Page(target["webSocketDebuggerUrl"])
 
     def close(self):
         if self.process.poll() is None:
@@ -84,7 +84,7 @@ class Browser:
         self.close()
 
 
-class Session:
+class Page:
     """Commands to one page, and what the page said on its console."""
 
     def __init__(self, url):
