@@ -37,10 +37,11 @@ add_custom_command(OUTPUT ${KORVO_ICONS}
   DEPENDS ${KORVO_PAGE_SOURCE}/draw_icon.py ${CMAKE_SOURCE_DIR}/content/UI/LoadingView.json)
 
 # The service worker names its cache after a digest of every file it keeps,
-# so each build replaces the last one's.
+# so each build replaces the last one's. Its list, with the worker, is also
+# all that serve-web.sh lets out of the build folder.
 set(KORVO_CACHED_FILES ${KORVO_PAGE_FILES} icon-192.png icon-512.png korvo.js korvo.wasm korvo.data)
 string(REPLACE ";" "," KORVO_CACHED_LIST "${KORVO_CACHED_FILES}")
-add_custom_command(OUTPUT ${KORVO_PAGE_DIR}/service-worker.js
+add_custom_command(OUTPUT ${KORVO_PAGE_DIR}/service-worker.js ${KORVO_PAGE_DIR}/page-files.txt
   COMMAND ${CMAKE_COMMAND} -DDIR=${KORVO_PAGE_DIR} -DFILES=${KORVO_CACHED_LIST}
     -DTEMPLATE=${KORVO_PAGE_SOURCE}/service-worker.js.in -P ${CMAKE_SOURCE_DIR}/cmake/WriteServiceWorker.cmake
   DEPENDS korvo ${KORVO_PAGE_OUTPUTS} ${KORVO_ICONS} ${KORVO_PAGE_SOURCE}/service-worker.js.in

@@ -27,24 +27,24 @@ def percentile(values, fraction):
     return ordered[min(len(ordered) - 1, int(fraction * (len(ordered) - 1)))]
 
 
-def measure(session, url, seconds):
-    mark = len(session.console)
-    session.navigate(url)
+def measure(page, url, seconds):
+    mark = len(page.console)
+    page.navigate(url)
 
     def event_time(name):
-        for stamp, _, text in session.console[mark:]:
+        for stamp, _, text in page.console[mark:]:
             if text.startswith('{"frame"') and json.loads(text)["ev"] == name:
                 return stamp
         return None
 
-    session.wait_for(lambda: event_time("match_start") is not None, 120, "the autopilot's match to start")
-    origin = session.evaluate("performance.timeOrigin")
-    first_frame = session.evaluate("performance.getEntriesByName('first-frame')[0].startTime")
+    page.wait_for(lambda: event_time("match_start") is not None, 120, "the autopilot's match to start")
+    origin = page.evaluate("performance.timeOrigin")
+    first_frame = page.evaluate("performance.getEntriesByName('first-frame')[0].startTime")
     lobby = event_time("lobby") - origin
-    canvas = session.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]")
-    session.evaluate(FRAME_RECORDER)
-    session.pump(seconds)
-    times = session.evaluate("window.frameTimes")
+    canvas = page.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]")
+    page.evaluate(FRAME_RECORDER)
+    page.pump(seconds)
+    times = page.evaluate("window.frameTimes")
     intervals = [b - a for a, b in zip(times, times[1:])]
     return first_frame, lobby, canvas, intervals
 
@@ -55,17 +55,17 @@ def main():
     server = Server(web_dir)
     try:
         with devtools.Browser() as browser:
-            session = browser.page()
-            session.send("Runtime.enable")
-            session.send("Page.enable")
-            session.become_phone()
+            page = browser.page()
+            page.send("Runtime.enable")
+            page.send("Page.enable")
+            page.become_phone()
             # The first visit fetches everything and fills the offline copy; the frame figures come from later ones.
-            first_frame, lobby, _, _ = measure(session, server.url + "?autoplay&seed=3&trace", 1.0)
+            first_frame, lobby, _, _ = measure(page, server.url + "?autoplay&seed=3&trace", 1.0)
             print(f"first visit, nothing cached: first frame {first_frame:.0f} ms, lobby {lobby:.0f} ms "
                   "after navigation")
             for label, query in (("render scale capped (default)", ""), ("no cap (?scale=8)", "&scale=8")):
                 first_frame, lobby, canvas, intervals = measure(
-                    session, server.url + "?autoplay&seed=3&trace" + query, seconds)
+                    page, server.url + "?autoplay&seed=3&trace" + query, seconds)
                 print(f"{label}: canvas {canvas[0]}x{canvas[1]}, first frame {first_frame:.0f} ms, "
                       f"lobby {lobby:.0f} ms after navigation; {len(intervals)} frames of the match: "
                       f"median {statistics.median(intervals):.1f} ms, p99 {percentile(intervals, 0.99):.1f} ms")

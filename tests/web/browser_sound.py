@@ -37,26 +37,26 @@ WATCH_AUDIO = """
 
 
 def audio_states(game):
-    return game.session.evaluate_or("window.audioContexts.map((c) => c.state)", None)
+    return game.page.evaluate_or("window.audioContexts.map((c) => c.state)", None)
 
 
 def wait_for_state(game, state, what):
-    game.session.wait_for(lambda: audio_states(game) == [state], 20, what)
+    game.page.wait_for(lambda: audio_states(game) == [state], 20, what)
 
 
 def set_hidden(game, hidden):
-    game.session.evaluate(f"window.tabHidden = {'true' if hidden else 'false'}; "
-                          "document.dispatchEvent(new Event('visibilitychange')); true")
+    game.page.evaluate(f"window.tabHidden = {'true' if hidden else 'false'}; "
+                       "document.dispatchEvent(new Event('visibilitychange')); true")
 
 
 def silent_until_the_first_tap(game):
     game.load("?trace")
-    game.session.pump(2.0)
+    game.page.pump(2.0)
     if audio_states(game) != []:
         raise AssertionError(f"the page made sound contexts before any gesture: {audio_states(game)}")
     if game.events("sound"):
         raise AssertionError(f"voices before the first tap: {game.events('sound')}")
-    game.session.tap(*START_BUTTON)
+    game.page.tap(*START_BUTTON)
     tap = game.wait_event("sound", 20)
     if tap["name"] != "Tap":
         raise AssertionError(f"the loading screen's tap sounded as {tap['name']}")
@@ -66,31 +66,31 @@ def silent_until_the_first_tap(game):
 
 def paused_while_hidden(game):
     game.wait_event("lobby", 30)
-    game.session.pump(1.5)  # the lobby's fade from black takes taps until it is over
+    game.page.pump(1.5)  # the lobby's fade from black takes taps until it is over
     set_hidden(game, True)
     wait_for_state(game, "suspended", "the sound to stop in a hidden tab")
-    game.session.pump(1.0)
+    game.page.pump(1.0)
     set_hidden(game, False)
     wait_for_state(game, "running", "the sound to come back when the tab shows")
-    game.session.pump(0.5)
+    game.page.pump(0.5)
     print("the sound stops while the tab is hidden and comes back: ok")
 
 
 def mute_key(game):
     for muted in (1, 0):
         before = len(game.events("mute"))
-        game.session.key("KeyM", "m")
-        game.session.wait_for(lambda: len(game.events("mute")) > before, 10, "M to flip the mute")
+        game.page.key("KeyM", "m")
+        game.page.wait_for(lambda: len(game.events("mute")) > before, 10, "M to flip the mute")
         if game.events("mute")[-1]["muted"] != muted:
             raise AssertionError(f"M left the mute at {game.events('mute')[-1]}")
     print("M mutes and unmutes: ok")
 
 
 def a_match_plays_its_sounds(game):
-    game.session.tap(*OPEN_FLOOR)
+    game.page.tap(*OPEN_FLOOR)
     game.wait_event("match_start", 30)
     for end in ((300, 500), (120, 820), (300, 820), (120, 500)):
-        game.session.drag((206, 700), end, hold=2.0)
+        game.page.drag((206, 700), end, hold=2.0)
     heard = sorted({e["name"] for e in game.events("sound")})
     if audio_states(game) != ["running"]:
         raise AssertionError(f"the sound context is {audio_states(game)} during the match")

@@ -15,6 +15,8 @@ import websocket
 
 # A phone held upright: CSS pixels, device pixel ratio.
 PHONE = (412, 915, 2.625)
+# The keys without a letter of their own that tests press.
+VIRTUAL_KEYS = {"ArrowLeft": 37, "ArrowUp": 38, "ArrowRight": 39, "ArrowDown": 40}
 
 
 class ProtocolError(RuntimeError):
@@ -59,11 +61,11 @@ class Browser:
         raise ProtocolError("chromium did not open its DevTools port")
 
     def page(self):
-        """The first page target as a Session."""
+        """The first page target."""
         with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/list") as reply:
             targets = json.load(reply)
         target = next(t for t in targets if t["type"] == "page")
-        return Session(target["webSocketDebuggerUrl"])
+        return Page(target["webSocketDebuggerUrl"])
 
     def close(self):
         if self.process.poll() is None:
@@ -82,7 +84,7 @@ class Browser:
         self.close()
 
 
-class Session:
+class Page:
     """Commands to one page, and what the page said on its console."""
 
     def __init__(self, url):
@@ -195,8 +197,9 @@ class Session:
         self.pump(hold)
         self.touch("touchEnd", *end)
 
-    def key(self, code, key):
-        for kind in ("keyDown", "keyUp"):
-            self.send("Input.dispatchKeyEvent", type=kind, code=code, key=key,
-                      windowsVirtualKeyCode=ord(key.upper()) if len(key) == 1 else 0)
-            self.pump(0.05)
+    def key(self, code, key, hold=0.05):
+        """A key pressed, held for `hold` seconds and let go; `code` is where it sits, `key` what it prints."""
+        virtual = ord(key.upper()) if len(key) == 1 else VIRTUAL_KEYS.get(key, 0)
+        for kind, then in (("keyDown", hold), ("keyUp", 0.05)):
+            self.send("Input.dispatchKeyEvent", type=kind, code=code, key=key, windowsVirtualKeyCode=virtual)
+            self.pump(then)

@@ -22,8 +22,8 @@ public:
 // Brings the player's keys, fingers and the mouse into engine::Input's
 // queue, positions in screen pixels (origin bottom-left, y up), and window
 // events to the listener. Desktop events wait in a queue that Poll drains; a
-// browser delivers them between frames, straight into Input, and Poll has
-// nothing to do.
+// browser delivers them between frames, straight into Input, and Poll only
+// reads what it does not announce (a gamepad's stick).
 class EventSource {
 public:
     static std::unique_ptr<EventSource> Create(WindowListener* listener);

@@ -9,7 +9,8 @@ struct HapticImpact {
 };
 
 // The platform's vibrator: SDL's haptic device or a game controller's rumble
-// on desktop, navigator.vibrate in a browser. Silent where there is none.
+// on desktop, navigator.vibrate and a gamepad's rumble in a browser. Silent
+// where there is none.
 class HapticDevice {
 public:
     static void Open();

@@ -18,4 +18,8 @@ Vector2 FromStick(Vector2 raw) {
     return raw * (magnitude / length);
 }
 
+Vector2 StickFromAxes(float x, float yDown) {
+    return {std::clamp(x, -1.f, 1.f), -std::clamp(yDown, -1.f, 1.f)};
+}
+
 }  // namespace engine::Steering

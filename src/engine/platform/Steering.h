@@ -17,6 +17,11 @@ Vector2 FromKeys(bool left, bool right, bool down, bool up);
 // slight push creeps and a full one runs, in every direction alike.
 Vector2 FromStick(Vector2 raw);
 
+// A controller's stick as its platform reports it (SDL's game controllers
+// and the browser's gamepads alike: x right, y down, about -1..1) in the
+// shape FromStick takes: y up, and a reading past the rim held to it.
+Vector2 StickFromAxes(float x, float yDown);
+
 inline constexpr float kStickDeadZone = 0.2f;
 
 }  // namespace Steering

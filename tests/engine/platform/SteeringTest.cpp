@@ -39,4 +39,20 @@ TEST(SteeringTest, AStickKeepsItsDirectionWithNothingInItsDeadZoneAndLengthOneAt
     EXPECT_NEAR(left.x, -1.f, 1e-5f);
 }
 
+TEST(SteeringTest, ControllerAxesComeUprightAndHeldToTheRim) {
+    struct Case {
+        float x, yDown;
+        Vector2 expected;
+    };
+    const Case cases[] = {
+        {0.5f, 0.25f, {0.5f, -0.25f}},           // pulled toward the player is down the screen
+        {0.f, -1.f, {0.f, 1.f}},                 // pushed away is up
+        {-32768.f / 32767.f, 0.f, {-1.f, 0.f}},  // SDL's far left reads a little past -1
+        {1.0000001f, -1.3f, {1.f, 1.f}},         // a pad that reads past its rim
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Steering::StickFromAxes(c.x, c.yDown), c.expected) << c.x << ", " << c.yDown;
+    }
+}
+
 }  // namespace

@@ -2,10 +2,9 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/Steering.h"
 #include "engine/platform/sdl/SdlGameControllers.h"
 
 namespace engine {
@@ -41,8 +40,8 @@ PointerEvent ToPointer(const SDL_TouchFingerEvent& finger, PointerEvent::Phase p
     return {phase, static_cast<int>(finger.fingerId), position};
 }
 
-// SDL's axes run -32768..32767 with y down.
-float AxisValue(Sint16 value) { return std::max(static_cast<float>(value) / 32767.f, -1.f); }
+// SDL's axes run -32768..32767.
+float AxisValue(Sint16 value) { return static_cast<float>(value) / 32767.f; }
 
 }  // namespace
 
@@ -73,8 +72,8 @@ void SdlEventSource::Poll() {
             case SDL_CONTROLLERDEVICEADDED: SdlGameControllers::Added(event.cdevice.which); break;
             case SDL_CONTROLLERDEVICEREMOVED:
                 SdlGameControllers::Removed(event.cdevice.which);
-                _stick = Vector2(0.f);
-                Input::QueueStick(_stick);
+                _axes = Vector2(0.f);
+                Input::QueueStick(Vector2(0.f));
                 break;
             case SDL_CONTROLLERAXISMOTION: OnStickAxis(event.caxis); break;
             case SDL_QUIT:
@@ -104,13 +103,13 @@ namespace engine {
 
 void SdlEventSource::OnStickAxis(const SDL_ControllerAxisEvent& axis) {
     if (axis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-        _stick.x = AxisValue(axis.value);
+        _axes.x = AxisValue(axis.value);
     } else if (axis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
-        _stick.y = -AxisValue(axis.value);
+        _axes.y = AxisValue(axis.value);
     } else {
         return;
     }
-    Input::QueueStick(_stick);
+    Input::QueueStick(Steering::StickFromAxes(_axes.x, _axes.y));
 }
 
 }  // namespace engine

@@ -25,7 +25,7 @@ private:
     void OnStickAxis(const SDL_ControllerAxisEvent& axis);
 
     WindowListener* _listener;
-    Vector2 _stick{0.f};
+    Vector2 _axes{0.f};  // the left stick as SDL gives it, y down
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/web/WebGamepads.h"
 #include "engine/platform/web/WebGlWindow.h"
 
 namespace engine {
@@ -22,13 +23,25 @@ Vector2 ToScreen(long cssX, long cssY) {
             static_cast<float>(Screen::Height() - static_cast<double>(cssY) * scaleY)};
 }
 
+// Keys by where they sit (the event's code), not by the letter they print:
+// WASD keeps its shape on every keyboard layout.
+struct KeyByCode {
+    const char* code;
+    KeyCode key;
+};
+// Escape and F12 stay the browser's: a page cannot quit, and F12 opens its tools.
+constexpr KeyByCode kKeys[] = {
+    {"KeyT", KeyCode::T},         {"KeyQ", KeyCode::Q},           {"KeyM", KeyCode::M},
+    {"Space", KeyCode::Space},    {"Enter", KeyCode::Return},     {"NumpadEnter", KeyCode::Return},
+    {"KeyW", KeyCode::W},         {"KeyA", KeyCode::A},           {"KeyS", KeyCode::S},
+    {"KeyD", KeyCode::D},         {"ArrowUp", KeyCode::Up},       {"ArrowDown", KeyCode::Down},
+    {"ArrowLeft", KeyCode::Left}, {"ArrowRight", KeyCode::Right},
+};
+
 KeyCode ToKeyCode(const char* code) {
-    if (std::strcmp(code, "KeyT") == 0) return KeyCode::T;
-    if (std::strcmp(code, "KeyQ") == 0) return KeyCode::Q;
-    if (std::strcmp(code, "KeyM") == 0) return KeyCode::M;
-    if (std::strcmp(code, "Space") == 0) return KeyCode::Space;
-    if (std::strcmp(code, "Enter") == 0 || std::strcmp(code, "NumpadEnter") == 0) return KeyCode::Return;
-    // Escape and F12 stay the browser's: a page cannot quit, and F12 opens its tools.
+    for (const KeyByCode& known : kKeys) {
+        if (std::strcmp(code, known.code) == 0) return known.key;
+    }
     return KeyCode::None;
 }
 
@@ -52,6 +65,7 @@ WebEventSource::WebEventSource(WindowListener* listener) : _listener(listener) {
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnKey);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, OnResize);
     emscripten_set_visibilitychange_callback(this, false, OnVisibility);
+    WebGamepads::Listen();
 }
 
 WebEventSource::~WebEventSource() {
@@ -68,7 +82,10 @@ WebEventSource::~WebEventSource() {
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, nullptr);
     emscripten_set_visibilitychange_callback(nullptr, false, nullptr);
+    WebGamepads::StopListening();
 }
+
+void WebEventSource::Poll() { WebGamepads::QueueStick(); }
 
 EM_BOOL WebEventSource::OnTouch(int type, const EmscriptenTouchEvent* event, void* self) {
     static_cast<WebEventSource*>(self)->Touch(type, *event);
@@ -139,7 +156,9 @@ EM_BOOL WebEventSource::OnKey(int type, const EmscriptenKeyboardEvent* event, vo
         listener->OnUserGesture();
     }
     const KeyCode key = ToKeyCode(event->code);
-    if (key == KeyCode::None) return EM_FALSE;  // the browser's own shortcuts keep working
+    // Other keys keep the browser's shortcuts; the game's own do nothing else
+    // there (the arrows and Space would scroll the page).
+    if (key == KeyCode::None) return EM_FALSE;
     if (event->repeat) return EM_TRUE;
     if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
         Input::QueueKeyDown(key);

@@ -12,7 +12,8 @@ namespace engine {
 // The page's events, as html5 callbacks between frames, straight into
 // engine::Input: the first finger on the canvas (further fingers are
 // ignored, so a second thumb cannot take the joystick over), the left mouse
-// button as a finger, the game's keys, and the tab's size and visibility for
+// button as a finger, the game's keys (by position, steering ones
+// included), a gamepad's left stick, and the tab's size and visibility for
 // the listener. The page does not scroll, zoom or open menus under a finger:
 // the callbacks take the touches for themselves.
 class WebEventSource final : public EventSource {
@@ -22,7 +23,8 @@ public:
     WebEventSource(const WebEventSource&) = delete;
     WebEventSource& operator=(const WebEventSource&) = delete;
 
-    void Poll() override {}
+    // A gamepad's stick sends no events: it is read here, once a frame.
+    void Poll() override;
 
 private:
     static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* self);
