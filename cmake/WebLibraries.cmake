@@ -27,6 +27,11 @@ target_link_options(OpenAL::OpenAL INTERFACE -lopenal)
 # emscripten's own GLES3 headers describe WebGL 2.
 set(GLES3_INCLUDE_DIR "")
 
-# Caught exceptions carry the content errors to their reports.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# Caught exceptions carry the content errors to their reports. WebAssembly's
+# own exceptions (Chrome 95, Firefox 100, Safari 15.2) cost nothing until one
+# is thrown; emscripten's older JavaScript ones send every call that has
+# something to unwind out through a JavaScript wrapper, which made the
+# slowest frames about an eighth slower (and the module 40 KB larger). Safari draws WebGL 2 only from 15.0, so
+# next to it the newer need is small; the page tells an older browser so.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)

@@ -9,8 +9,8 @@ keeps drawing; hidden behind another tab the match stands still; an
 autopilot match buzzes the phone and rumbles the gamepad for its kills and
 death, and its best score is there after a reload; a damaged stored score is
 kept aside with a warning and bad options in the address only warn; with the
-server gone the game still loads from the offline copy; without WebGL 2 the
-page says so.
+server gone the game still loads from the offline copy; a browser too old
+for the game's WebAssembly or without WebGL 2 gets a page that says so.
 
 browser_game.py WEB_BUILD_DIR OUT_DIR   (Debian's python3: python3-websocket)"""
 import json
@@ -291,18 +291,22 @@ def plays_offline(game):
     print("with the server stopped, a reload still plays: ok")
 
 
-def says_when_webgl2_is_missing(game):
-    game.page.send("Page.addScriptToEvaluateOnNewDocument", source="""
-        const getContext = HTMLCanvasElement.prototype.getContext;
-        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
-            return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
-        };""")
-    game.page.navigate(game.server.url)
+def says_what_the_browser_lacks(game):
+    """A browser that cannot run the game's module, then one without WebGL 2 (both stay so on this page)."""
     message = "document.getElementById('message').innerText"
-    game.page.wait_for(lambda: "WebGL 2" in (game.page.evaluate_or(message, "") or ""), 30,
-                       "the page to say that WebGL 2 is missing")
+    for lack, words, script in (
+            ("WebAssembly exceptions", "too old", "WebAssembly.validate = () => false;"),
+            ("WebGL 2", "WebGL 2", """
+                const getContext = HTMLCanvasElement.prototype.getContext;
+                HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+                    return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+                };""")):
+        game.page.send("Page.addScriptToEvaluateOnNewDocument", source=script)
+        game.page.navigate(game.server.url)
+        game.page.wait_for(lambda: words in (game.page.evaluate_or(message, "") or ""), 30,
+                           f"the page to say that {lack} are missing")
     game.picture("web_no_webgl2.png")
-    print("without WebGL 2 the page says so: ok")
+    print("without WebAssembly exceptions or WebGL 2 the page says so: ok")
 
 
 def play_on_a_phone(name, web_dir, out, page_script, steps):
@@ -336,7 +340,7 @@ def play_on_a_phone(name, web_dir, out, page_script, steps):
 def main():
     play_on_a_phone("browser_game", sys.argv[1], sys.argv[2], WATCH_HAPTICS_AND_A_PAD, [
         loading_lobby_and_match, steering, turning, pauses_when_hidden, wait_for_offline_copy,
-        best_score_survives_reload, damaged_score_kept_aside, plays_offline, says_when_webgl2_is_missing])
+        best_score_survives_reload, damaged_score_kept_aside, plays_offline, says_what_the_browser_lacks])
 
 
 if __name__ == "__main__":

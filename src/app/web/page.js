@@ -82,6 +82,17 @@
     }
   }
 
+  // The game's WebAssembly throws and catches its own exceptions; a module
+  // holding one try block compiles only where the browser knows them.
+  function hasWasmExceptions() {
+    const tryBlock = [0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0, 10, 7, 1, 5, 0, 6, 64, 11, 11];
+    try {
+      return WebAssembly.validate(new Uint8Array(tryBlock));
+    } catch (e) {
+      return false;
+    }
+  }
+
   function keepOfflineCopy() {
     // Browsers allow service workers on https and on localhost only; over
     // plain http from elsewhere the game plays without the offline copy.
@@ -95,6 +106,11 @@
     if (!hasWebGl2()) {
       showProblem('Korvo cannot run in this browser: it draws with WebGL 2, which is missing or switched off ' +
                   'here. An up-to-date Chrome, Firefox, Safari or Edge has it.');
+      return;
+    }
+    if (!hasWasmExceptions()) {
+      showProblem('Korvo cannot run in this browser: it is too old for the game\'s WebAssembly. Chrome 95, ' +
+                  'Firefox 100, Safari 15.2 or any later version runs it.');
       return;
     }
     const options = readQuery(location.search);

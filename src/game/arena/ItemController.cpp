@@ -64,7 +64,7 @@ void ItemController::DropTank(const Player& player) {
     tank->Init();
     tank->GetTransform().SetPosition({p.x + TANK_DROP_SPREAD * u.x, 0.f, p.z + TANK_DROP_SPREAD * u.z});
     tank->GetTransform().SetRotation(engine::Rotation::Euler(TANK_TIP_DEGREES, yaw, 0.f));
-    if (Trace::Enabled()) {
+    if (Trace::Enabled("weapon_drop")) {
         const engine::Vector3 laid = tank->GetTransform().Position();
         Trace::Event("weapon_drop")
             .Add("weapon", tank->GetGameObject().TemplatePath())
@@ -87,12 +87,12 @@ void ItemController::SpawnBox(engine::Component& coOwner, engine::Vector3 spawnP
     const float yaw = MathUtility::GetRandomRange(0.f, 360.f);
     box->GetTransform().SetPositionAndRotation(spawnPos, engine::Rotation::Euler(0.f, yaw, 0.f));
     box->GetTransform().SetLocalScale(engine::Vector3(MathUtility::GetRandomRange(1.5f, 2.5f)));
-    if (Trace::Enabled()) Trace::Event("box_spawn").Add("x", spawnPos.x).Add("z", spawnPos.z);
+    if (Trace::Enabled("box_spawn")) Trace::Event("box_spawn").Add("x", spawnPos.x).Add("z", spawnPos.z);
 }
 
 void ItemController::SpawnWeapons(engine::Component& coOwner, engine::Vector3 spawnPivotPos) {
     const std::vector<Weapon*> weapons = _getRandomWeapons();
-    if (Trace::Enabled()) {
+    if (Trace::Enabled("box_open")) {
         Trace::Event("box_open")
             .Add("x", spawnPivotPos.x)
             .Add("z", spawnPivotPos.z)

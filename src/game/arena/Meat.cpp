@@ -76,7 +76,7 @@ engine::Routine Meat::Co_Absorption(engine::Ref<StickMan> target) {
     if (target) {
         target->AddLevel(1);
         GameSound::MeatEaten(*target);
-        if (Trace::Enabled()) {
+        if (Trace::Enabled("eat")) {
             Trace::Event("eat").Add("fighter", target->GetGameObject().Name()).Add("level", target->Level());
         }
     }

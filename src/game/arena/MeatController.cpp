@@ -23,7 +23,7 @@ float RandomPieceScale() {
 }
 
 void TraceSpawn(const engine::Vector3& position, const char* source) {
-    if (!Trace::Enabled()) return;
+    if (!Trace::Enabled("meat_spawn")) return;
     Trace::Event("meat_spawn").Add("x", position.x).Add("z", position.z).Add("source", source);
 }
 

@@ -19,7 +19,7 @@ namespace Korvo_Project {
 namespace {
 
 void TraceRespawn(AI& ai) {
-    if (!Trace::Enabled()) return;
+    if (!Trace::Enabled("respawn")) return;
     const StickMan& fighter = *ai.StickMan();
     const engine::Vector3 position = ai.GetTransform().Position();
     Trace::Event("respawn")

@@ -49,8 +49,13 @@ void Autopilot::TapFrontButton() {
 void Autopilot::Steer() {
     const float width = static_cast<float>(engine::Screen::Width());
     const float height = static_cast<float>(engine::Screen::Height());
-    // A press during a fade is swallowed by the overlay: lift the finger and try again.
-    if (_stickHeld && ++_framesHeld > kFramesToCatchStick && !StickCaught()) ReleaseStick();
+    // A press during a fade is swallowed by the overlay: lift the finger and
+    // try again. A stick that caught the finger keeps it until it is lifted,
+    // so the (whole-UI) search runs once per press.
+    if (_stickHeld && !_stickCaught && ++_framesHeld > kFramesToCatchStick) {
+        _stickCaught = StickCaught();
+        if (!_stickCaught) ReleaseStick();
+    }
     if (!_stickHeld) {
         // The lower middle of the screen, where a thumb rests.
         _stickAnchor = {width * 0.5f, height * 0.25f};
@@ -68,7 +73,7 @@ void Autopilot::Steer() {
 void Autopilot::ReleaseStick() {
     if (!_stickHeld) return;
     engine::Input::QueuePointer({engine::PointerEvent::Phase::Up, kStickPointer, _stickAnchor});
-    _stickHeld = false;
+    _stickHeld = _stickCaught = false;
 }
 
 }  // namespace Korvo_Project

@@ -36,8 +36,9 @@ private:
     SteeringChoice _steering;
     std::uint64_t _frames = 0;
     bool _stickHeld = false;
+    bool _stickCaught = false;
     int _framesHeld = 0;
-    std::vector<engine::FloatingJoystick*> _sticks;  // reused every frame of a match
+    std::vector<engine::FloatingJoystick*> _sticks;  // reused by every search
     engine::Vector2 _stickAnchor{0.f, 0.f};
 };
 

@@ -4,6 +4,11 @@
 
 namespace Korvo_Project {
 
+bool MatchLog::Follows(std::string_view event) const {
+    return event == "state" || event == "match_start" || event == "timeout" || event == "player_dead" ||
+           event == "result";
+}
+
 void MatchLog::OnTraceLine(std::string_view line) {
     const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
     if (!event.is_object()) return;

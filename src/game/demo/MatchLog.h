@@ -16,6 +16,9 @@ class MatchLog final : public Trace::Listener {
 public:
     explicit MatchLog(std::FILE* out) : _out(out) {}
 
+    // The states, match starts, endings and results; nothing else of the
+    // trace is built for it.
+    bool Follows(std::string_view event) const override;
     void OnTraceLine(std::string_view line) override;
 
     int FinishedMatches() const { return _finished; }

@@ -7,7 +7,7 @@
 namespace Korvo_Project {
 
 void TraceDeath(const StickMan& fighter) {
-    if (!Trace::Enabled()) return;
+    if (!Trace::Enabled("death")) return;
     Trace::Event("death")
         .Add("fighter", fighter.GetGameObject().Name())
         .Add("level", fighter.Level())

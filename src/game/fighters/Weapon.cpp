@@ -60,7 +60,7 @@ void Weapon::SetLooby() {
 }
 
 void Weapon::TraceHit(const StickMan& target) const {
-    if (!Trace::Enabled() || target.IsDaed()) return;
+    if (!Trace::Enabled("hit") || target.IsDaed()) return;
     const StickMan* attacker = _owner.Get();
     Trace::Event("hit")
         .Add("victim", target.GetGameObject().Name())
@@ -70,7 +70,7 @@ void Weapon::TraceHit(const StickMan& target) const {
 }
 
 void Weapon::TraceTake(const StickMan& taker) const {
-    if (!Trace::Enabled()) return;
+    if (!Trace::Enabled("weapon_take")) return;
     Trace::Event("weapon_take").Add("fighter", taker.GetGameObject().Name()).Add("weapon", GetGameObject().TemplatePath());
 }
 

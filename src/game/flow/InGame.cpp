@@ -46,7 +46,7 @@ void InGame::Init(ChangeStateCallback changeState) {
     FadeViewManager::DoFadeOut(nullptr);
     _changeState = [this] { LeaveMatch(); };
     const BellanceData* data = ObjectUtility::Load<BellanceData>("System/BellanceData");
-    if (Trace::Enabled()) {
+    if (Trace::Enabled("match_start")) {
         Trace::Event("match_start").Add("play_time", data->PlayTimeSec).Add("bots", data->AISpawnSize);
     }
     BuildArena(*data);
@@ -129,7 +129,7 @@ engine::Routine InGame::Co_CountDown() {
 
 void InGame::OnTimeOut() {
     _leftTime = 0.f;
-    if (Trace::Enabled()) Trace::Event("timeout");
+    if (Trace::Enabled("timeout")) Trace::Event("timeout");
     GameSound::TimeOut();
     SetPause(true);
     _meatController->StopSpawnMeat(_ownerMono);
@@ -167,7 +167,7 @@ void InGame::RankFighters() {
     }
     for (std::size_t i = 0; i < _stickMans.size(); ++i) _stickMans[i]->SetRank(static_cast<int>(i) + 1);
     _inGameView->SetRankCardPanel(_stickMans);
-    if (Trace::Enabled()) {
+    if (Trace::Enabled("rank")) {
         std::vector<std::string> order;
         order.reserve(_stickMans.size());
         for (const StickMan* fighter : _stickMans) order.push_back(fighter->GetGameObject().Name());
@@ -184,7 +184,7 @@ void InGame::OnPlayerLevelUp() {
     GameSound::LevelUp();
     const int level = _player->StickMan()->Level();
     _camera->ChangeSize(level, [this, level] {
-        if (Trace::Enabled()) Trace::Event("zoom").Add("level", level);
+        if (Trace::Enabled("zoom")) Trace::Event("zoom").Add("level", level);
         GameSound::CameraZoom();
         const engine::Transform& player = _player->GetTransform();
         _effectController->SpawnEffect(EEffectType::CamSizeUp, player.Position(), player.LossyScale().x * 1.5f);
@@ -196,14 +196,12 @@ void InGame::OnPlayerKill() {
     GameSound::Kill();
     _player->SetKillCount(_player->KillCount() + 1);
     _inGameView->SetKillText(_player->KillCount());
-    if (Trace::Enabled()) Trace::Event("kill").Add("count", _player->KillCount());
+    if (Trace::Enabled("kill")) Trace::Event("kill").Add("count", _player->KillCount());
 }
 
 void InGame::OnPlayerDead() {
-    if (Trace::Enabled()) {
-        TraceDeath(*_player->StickMan());
-        Trace::Event("player_dead");
-    }
+    TraceDeath(*_player->StickMan());
+    if (Trace::Enabled("player_dead")) Trace::Event("player_dead");
     engine::Haptics::Play(engine::HapticPreset::Medium);
     StopCountDown();
     RecordBestScore();
@@ -232,14 +230,14 @@ void InGame::ShowRewardView() {
 }
 
 void InGame::TraceArena() const {
-    if (!Trace::Enabled()) return;
+    if (!Trace::Enabled("arena")) return;
     const engine::Vector2 low = _field->MinCorner();
     const engine::Vector2 high = _field->MaxCorner();
     Trace::Event("arena").Add("min_x", low.x).Add("min_z", low.y).Add("max_x", high.x).Add("max_z", high.y);
 }
 
 void InGame::TraceResult(const char* screen) const {
-    if (!Trace::Enabled()) return;
+    if (!Trace::Enabled("result")) return;
     const StickMan& fighter = *_player->StickMan();
     Trace::Event("result")
         .Add("screen", screen)
@@ -257,7 +255,9 @@ void InGame::RecordBestScore() {
         UserDataMaanger::SetBestScore(level);
         UserDataMaanger::Save();
     }
-    if (Trace::Enabled()) Trace::Event("best_score").Add("before", before).Add("after", UserDataMaanger::BestScore());
+    if (Trace::Enabled("best_score")) {
+        Trace::Event("best_score").Add("before", before).Add("after", UserDataMaanger::BestScore());
+    }
 }
 
 void InGame::LeaveMatch() {

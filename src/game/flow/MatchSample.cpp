@@ -43,7 +43,7 @@ bool OtherLivingFighter(const StickMan& fighter) {
 
 void TraceMatchSample(const StickMan& player, const std::vector<StickMan*>& ranked, const MainCamera& camera,
                       const engine::GameObject& arena) {
-    if (!Trace::Enabled()) return;
+    if (!Trace::Enabled("sample")) return;
     std::vector<std::string> botWeapons;
     for (const StickMan* fighter : ranked) {
         if (OtherLivingFighter(*fighter)) botWeapons.push_back(WeaponOf(*fighter));

@@ -27,7 +27,7 @@ void Trace::BeginMatch() {
 
 void Trace::EndMatch() { _inMatch = false; }
 
-Trace::Line::Line(std::string_view event) {
+Trace::Line::Line(std::string_view event) : _followed(_listener && _listener->Follows(event)) {
     const double t = _inMatch ? engine::Time::Now() - _matchStart : 0.0;
     _text = fmt::format("{{\"frame\":{},\"t\":{:.4f},\"ev\":", engine::Time::FrameCount(), t);
     AppendString(event);
@@ -35,7 +35,7 @@ Trace::Line::Line(std::string_view event) {
 
 Trace::Line::~Line() {
     _text += '}';
-    if (_listener) _listener->OnTraceLine(_text);
+    if (_followed && _listener) _listener->OnTraceLine(_text);
     if (!_file) return;
     _text += '\n';
     std::fwrite(_text.data(), 1, _text.size(), _file);

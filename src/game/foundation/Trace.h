@@ -13,20 +13,25 @@ namespace Korvo_Project {
 // The designers' event trace: one JSON object per line, in the order things
 // happen, each with "frame", "t" (seconds of game clock since the current
 // match began; 0 outside a match) and "ev". Off unless a file was opened or
-// a listener follows it; callers test Enabled() first so that a run without
-// a trace builds nothing. Writing a line reads the clock and nothing else:
+// a listener follows the event; callers test Enabled(event) first so that a
+// run builds only the lines someone reads (the once-a-second sample alone
+// walks the whole arena). Writing a line reads the clock and nothing else:
 // tracing never changes a run.
 class Trace {
 public:
     // Follows the trace in-process (the headless runner reads the match's
-    // outcome from it). Gets each finished line, without its newline.
+    // outcome from it). Gets each finished line of the events it follows,
+    // without its newline.
     class Listener {
     public:
         virtual ~Listener() = default;
+        virtual bool Follows(std::string_view /*event*/) const { return true; }
         virtual void OnTraceLine(std::string_view line) = 0;
     };
 
-    static bool Enabled() { return _file != nullptr || _listener != nullptr; }
+    static bool Enabled(std::string_view event) {
+        return _file != nullptr || (_listener != nullptr && _listener->Follows(event));
+    }
     // Returns false when the file cannot be created.
     static bool Open(const std::filesystem::path& path);
     static void Close();
@@ -69,6 +74,7 @@ public:
         void BeginKey(std::string_view key);
         void AppendString(std::string_view value);
         std::string _text;
+        bool _followed;  // by the listener
     };
 
     static Line Event(std::string_view event) { return Line(event); }

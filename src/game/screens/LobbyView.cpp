@@ -37,7 +37,9 @@ void LobbyView::Init(std::function<void()> onTapToStart) {
     const std::string_view saveProblem = UserDataMaanger::SaveProblem();
     GO_SaveProblem->SetActive(!saveProblem.empty());
     TMP_SaveProblem->SetText(std::string(saveProblem));
-    if (Trace::Enabled()) Trace::Event("lobby").Add("best_score", bestScore).Add("save_problem", saveProblem);
+    if (Trace::Enabled("lobby")) {
+        Trace::Event("lobby").Add("best_score", bestScore).Add("save_problem", saveProblem);
+    }
     BTN_Sound->AddListener(&GameSound::ToggleMute);
     ShowSoundSwitch();
 }

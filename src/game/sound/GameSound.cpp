@@ -116,7 +116,7 @@ void GameSound::ToggleMute() {
     const bool muted = !Audio().Muted();
     Audio().SetMuted(muted);
     UserDataMaanger::SaveSoundMuted(muted);
-    if (Trace::Enabled()) Trace::Event("mute").Add("muted", muted ? 1 : 0);
+    if (Trace::Enabled("mute")) Trace::Event("mute").Add("muted", muted ? 1 : 0);
 }
 
 void GameSound::ApplySavedMute() {

@@ -10,7 +10,7 @@ SoundTrace& SoundTrace::Instance() {
 }
 
 void SoundTrace::OnVoiceStarted(const engine::VoiceStart& voice) {
-    if (!Trace::Enabled()) return;
+    if (!Trace::Enabled("sound")) return;
     Trace::Event("sound")
         .Add("name", voice.sound)
         .Add("gain", voice.gain)

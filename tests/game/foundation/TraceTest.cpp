@@ -55,10 +55,10 @@ TEST_F(TraceTest, LinesCarryTheFrameTheMatchClockAndTheirMembers) {
 }
 
 TEST_F(TraceTest, WithoutAFileNothingIsWritten) {
-    EXPECT_FALSE(Trace::Enabled());
+    EXPECT_FALSE(Trace::Enabled("eat"));
     Trace::Event("eat").Add("level", 2);  // harmless when off
     EXPECT_FALSE(Trace::Open("/nonexistent-folder/trace.jsonl"));
-    EXPECT_FALSE(Trace::Enabled());
+    EXPECT_FALSE(Trace::Enabled("eat"));
 }
 
 struct Collector final : Trace::Listener {
@@ -69,7 +69,7 @@ struct Collector final : Trace::Listener {
 TEST_F(TraceTest, AListenerGetsTheSameLinesWithOrWithoutAFile) {
     Collector collector;
     Trace::SetListener(&collector);
-    EXPECT_TRUE(Trace::Enabled());
+    EXPECT_TRUE(Trace::Enabled("state"));
     Trace::Event("state").Add("name", "Lobby");
     path = TempDir() / "trace.jsonl";
     ASSERT_TRUE(Trace::Open(path));
@@ -81,6 +81,29 @@ TEST_F(TraceTest, AListenerGetsTheSameLinesWithOrWithoutAFile) {
     const std::vector<nlohmann::json> written = ReadLines();
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(written[0], nlohmann::json::parse(collector.lines[1]));
+}
+
+struct KillCollector final : Trace::Listener {
+    bool Follows(std::string_view event) const override { return event == "kill"; }
+    void OnTraceLine(std::string_view line) override { lines.emplace_back(line); }
+    std::vector<std::string> lines;
+};
+
+TEST_F(TraceTest, AListenerHearsOnlyWhatItFollowsWhileTheFileGetsEverything) {
+    KillCollector collector;
+    Trace::SetListener(&collector);
+    EXPECT_TRUE(Trace::Enabled("kill"));
+    EXPECT_FALSE(Trace::Enabled("sample")) << "nobody reads it: not worth building";
+    path = TempDir() / "trace.jsonl";
+    ASSERT_TRUE(Trace::Open(path));
+    EXPECT_TRUE(Trace::Enabled("sample")) << "the file takes every event";
+    Trace::Event("sample").Add("level", 3);
+    Trace::Event("kill").Add("count", 1);
+    Trace::SetListener(nullptr);
+
+    ASSERT_EQ(collector.lines.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(collector.lines[0])["ev"], "kill");
+    EXPECT_EQ(ReadLines().size(), 2u);
 }
 
 }  // namespace
