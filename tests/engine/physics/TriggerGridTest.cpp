@@ -44,26 +44,28 @@ Pairs BruteForce(const std::vector<Box>& boxes) {
     return pairs;
 }
 
-Pairs FromGrid(const std::vector<Box>& boxes, int* reports = nullptr) {
-    engine::TriggerGrid grid;
+// One step of `grid` over the boxes.
+Pairs StepOf(engine::TriggerGrid& grid, const std::vector<Box>& boxes, int* reports) {
+    grid.Clear();
+    for (std::uint32_t i = 0; i < boxes.size(); ++i) {
+        const Box& b = boxes[i];
+        grid.Insert(i, b.minX, b.minZ, b.maxX, b.maxZ, b.layer, b.mask);
+    }
     Pairs pairs;
     int count = 0;
-    // Twice through the same grid: a step must leave nothing behind for the next.
-    for (int step = 0; step < 2; ++step) {
-        grid.Clear();
-        pairs.clear();
-        count = 0;
-        for (std::uint32_t i = 0; i < boxes.size(); ++i) {
-            const Box& b = boxes[i];
-            grid.Insert(i, b.minX, b.minZ, b.maxX, b.maxZ, b.layer, b.mask);
-        }
-        grid.ForEachCandidatePair([&](std::uint32_t a, std::uint32_t b) {
-            pairs.insert(Ordered(a, b));
-            ++count;
-        });
-    }
+    grid.ForEachCandidatePair([&](std::uint32_t a, std::uint32_t b) {
+        pairs.insert(Ordered(a, b));
+        ++count;
+    });
     if (reports) *reports = count;
     return pairs;
+}
+
+Pairs FromGrid(const std::vector<Box>& boxes, int* reports = nullptr) {
+    // Twice through the same grid: a step must leave nothing behind for the next.
+    engine::TriggerGrid grid;
+    StepOf(grid, boxes, nullptr);
+    return StepOf(grid, boxes, reports);
 }
 
 // Three layers as in a match: bodies (0) touch weapons (2), mouths (1) touch
@@ -86,6 +88,29 @@ TEST(TriggerGridTest, ACrowdGivesEveryTouchingPairOnceAndNoPairOfLayersThatNever
     const Pairs found = FromGrid(boxes, &reports);
     EXPECT_EQ(found, BruteForce(boxes));
     EXPECT_EQ(reports, static_cast<int>(found.size())) << "a pair was reported more than once";
+}
+
+TEST(TriggerGridTest, AGridKeptAcrossCrowdsOfEverySizeForgetsTheLastOne) {
+    // Its tables keep their largest size: a small step after a big one must
+    // read only what it wrote itself.
+    std::mt19937 random(11);
+    engine::TriggerGrid grid;
+    for (const int count : {600, 4, 3000, 0, 50, 2}) {
+        std::uniform_real_distribution<float> place(-0.2f * static_cast<float>(count),
+                                                    0.2f * static_cast<float>(count));
+        std::uniform_real_distribution<float> size(0.05f, 2.5f);
+        std::vector<Box> boxes;
+        for (int i = 0; i < count; ++i) {
+            const float x = place(random), z = place(random);
+            const int kind = i % 4;
+            boxes.push_back({x, z, x + size(random), z + size(random), kLayers[kind], kMasks[kind]});
+        }
+        int reports = 0;
+        const Pairs found = StepOf(grid, boxes, &reports);
+        EXPECT_EQ(found, BruteForce(boxes)) << count << " boxes";
+        EXPECT_EQ(reports, static_cast<int>(found.size()))
+            << count << " boxes: a pair was reported more than once";
+    }
 }
 
 TEST(TriggerGridTest, BodiesOfMoreGroupsThanKeptApartStillMeetWhomTheyTouchOnce) {
