@@ -26,15 +26,18 @@ std::int32_t FloorToCell(float value) {
 
 }  // namespace
 
-TriggerGrid::TriggerGrid() {
+TriggerGrid::TriggerGrid(std::size_t fewBodies) : _fewBodies(fewBodies) {
     _lastGroupOfLayer.fill(kNoGroup);
 }
 
 void TriggerGrid::Clear() {
     for (std::uint32_t used = _usedGroups; used != 0; used &= used - 1) {
-        _groups[static_cast<std::size_t>(std::countr_zero(used))].entries.clear();
+        Group& group = _groups[static_cast<std::size_t>(std::countr_zero(used))];
+        group.members.clear();
+        group.entries.clear();
     }
     _usedGroups = 0;
+    _tableGroups = 0;
     _entryCount = 0;
     _large.clear();
 }
@@ -47,7 +50,7 @@ int TriggerGrid::GroupOf(int layer, std::uint32_t layerBit, std::uint32_t mask) 
     }
     if (_groups.size() == kMaxGroups) return kNoGroup;
     const auto added = static_cast<std::uint32_t>(_groups.size());
-    _groups.push_back({layerBit, mask, 0, {}});
+    _groups.push_back({layerBit, mask, 0, {}, {}});
     for (std::uint32_t g = 0; g <= added; ++g) {
         Group& other = _groups[g];
         if (!MayTouch(layerBit, mask, other.layerBit, other.mask)) continue;
@@ -78,17 +81,47 @@ void TriggerGrid::Insert(std::uint32_t body, float minX, float minZ, float maxX,
         _large.push_back({minX, minZ, maxX, maxZ, body, layerBit, mask});
         return;
     }
-    std::vector<Entry>& entries = _groups[static_cast<std::size_t>(group)].entries;
+    _groups[static_cast<std::size_t>(group)].members.push_back({minX, minZ, maxX, maxZ, body, firstX, firstZ,
+                                                                static_cast<std::uint16_t>(lastX - firstX),
+                                                                static_cast<std::uint16_t>(lastZ - firstZ)});
     _usedGroups |= 1u << group;
-    const auto groupIndex = static_cast<std::uint8_t>(group);
-    for (std::int32_t x = firstX; x <= lastX; ++x) {
-        const std::uint8_t column = x == firstX ? kFirstColumn : 0;
-        for (std::int32_t z = firstZ; z <= lastZ; ++z) {
-            const auto firstIn = static_cast<std::uint8_t>(column | (z == firstZ ? kFirstRow : 0));
-            entries.push_back({x, z, minX, minZ, maxX, maxZ, body, groupIndex, firstIn});
+}
+
+void TriggerGrid::FillTable() {
+    std::uint32_t inTable = 0;
+    for (std::uint32_t used = _usedGroups; used != 0; used &= used - 1) {
+        const int index = std::countr_zero(used);
+        Group& group = _groups[static_cast<std::size_t>(index)];
+        if (group.members.size() > _fewBodies) {
+            inTable |= 1u << index;
+            continue;
         }
+        for (const Member& m : group.members) {
+            _large.push_back({m.minX, m.minZ, m.maxX, m.maxZ, m.body, group.layerBit, group.mask});
+        }
+        group.members.clear();
     }
-    _entryCount += static_cast<std::size_t>(cells);
+    for (std::uint32_t candidates = inTable; candidates != 0; candidates &= candidates - 1) {
+        const int index = std::countr_zero(candidates);
+        Group& group = _groups[static_cast<std::size_t>(index)];
+        if ((group.touches & inTable) == 0) continue;
+        _tableGroups |= 1u << index;
+        AddEntries(group, static_cast<std::uint8_t>(index));
+    }
+}
+
+void TriggerGrid::AddEntries(Group& group, std::uint8_t groupIndex) {
+    for (const Member& m : group.members) {
+        for (std::int32_t dx = 0; dx <= m.moreX; ++dx) {
+            const std::uint8_t column = dx == 0 ? kFirstColumn : 0;
+            for (std::int32_t dz = 0; dz <= m.moreZ; ++dz) {
+                const auto firstIn = static_cast<std::uint8_t>(column | (dz == 0 ? kFirstRow : 0));
+                group.entries.push_back({m.firstX + dx, m.firstZ + dz, m.minX, m.minZ, m.maxX, m.maxZ, m.body,
+                                         groupIndex, firstIn});
+            }
+        }
+        _entryCount += (std::size_t{m.moreX} + 1) * (std::size_t{m.moreZ} + 1);
+    }
 }
 
 std::uint32_t TriggerGrid::BucketOf(const Entry& entry) const {
@@ -107,7 +140,7 @@ void TriggerGrid::SortIntoBuckets() {
     _bucketCount = buckets;
     std::fill(_bucketStarts.begin(), _bucketStarts.begin() + buckets, 0u);
 
-    for (std::uint32_t used = _usedGroups; used != 0; used &= used - 1) {
+    for (std::uint32_t used = _tableGroups; used != 0; used &= used - 1) {
         for (const Entry& entry : _groups[static_cast<std::size_t>(std::countr_zero(used))].entries) {
             ++_bucketStarts[BucketOf(entry)];
         }
@@ -129,7 +162,7 @@ void TriggerGrid::SortIntoBuckets() {
     // end walks down to its start.
     _sorted.resize(_entryCount);
     for (int group = static_cast<int>(_groups.size()) - 1; group >= 0; --group) {
-        if ((_usedGroups & (1u << group)) == 0) continue;
+        if ((_tableGroups & (1u << group)) == 0) continue;
         const std::vector<Entry>& entries = _groups[static_cast<std::size_t>(group)].entries;
         for (std::size_t i = entries.size(); i-- > 0;) {
             const Entry& entry = entries[i];

@@ -19,6 +19,12 @@ namespace engine {
 // bodies, or a held weapon and the mouths it ignores). Each entry carries
 // its floor bounds, so most pairs that share a cell without touching are
 // dropped without reading anything else.
+//
+// Only groups that have something to meet in the table go into it: a
+// crowd's mouths are wide and many, and most steps hold nothing for them but
+// a few pieces of meat or loose weapons. A group of a few bodies is checked
+// against the others' bodies directly, as oversized ones are, and a group
+// left with no partner in the table stays out of it.
 class TriggerGrid {
 public:
     static constexpr float kCellSize = 2.f;
@@ -29,16 +35,19 @@ public:
     // Distinct (layer, mask) groups kept apart; bodies of any further group
     // are checked as oversized ones are.
     static constexpr int kMaxGroups = 32;
+    // Groups of this many bodies or fewer in a step are checked directly.
+    static constexpr std::size_t kFewBodies = 32;
 
-    TriggerGrid();
+    // With `fewBodies` 0 every group that has a partner goes into the table.
+    explicit TriggerGrid(std::size_t fewBodies = kFewBodies);
     void Clear();
     // `layer` is the body's own layer (0..31), `mask` the layers it may touch.
     void Insert(std::uint32_t body, float minX, float minZ, float maxX, float maxZ, int layer,
                 std::uint32_t mask);
 
     // Calls fn(a, b) once for every pair of bodies whose floor bounds overlap
-    // in a cell they share and each of which may touch the other's layer.
-    // The order depends only on what was inserted.
+    // and each of which may touch the other's layer. The order depends only
+    // on what was inserted.
     template <class Fn>
     void ForEachCandidatePair(Fn&& fn);
 
@@ -56,6 +65,13 @@ private:
         std::uint8_t firstIn;
     };
     static_assert(sizeof(Entry) == 32);
+    // A body of a group as inserted, with the cells it spans.
+    struct Member {
+        float minX, minZ, maxX, maxZ;
+        std::uint32_t body;
+        std::int32_t firstX, firstZ;
+        std::uint16_t moreX, moreZ;  // cells beyond the first along each axis
+    };
     struct Loose {
         float minX, minZ, maxX, maxZ;
         std::uint32_t body;
@@ -66,6 +82,7 @@ private:
         std::uint32_t layerBit;
         std::uint32_t mask;
         std::uint32_t touches;  // bit per group whose bodies this group's may touch
+        std::vector<Member> members;
         std::vector<Entry> entries;
     };
     static constexpr std::uint8_t kFirstColumn = 1;
@@ -78,6 +95,10 @@ private:
     }
     // The group of this layer and mask, made on first use; kNoGroup once all are taken.
     int GroupOf(int layer, std::uint32_t layerBit, std::uint32_t mask);
+    // Sends groups of few bodies to the oversized list and fills the table
+    // with the groups that have a partner left in it.
+    void FillTable();
+    void AddEntries(Group& group, std::uint8_t groupIndex);
     std::uint32_t BucketOf(const Entry& entry) const;
     void SortIntoBuckets();
     template <class Fn>
@@ -96,7 +117,9 @@ private:
     // Groups live as long as the grid, so their lists keep their room.
     std::vector<Group> _groups;
     std::array<int, 32> _lastGroupOfLayer;  // where each layer's bodies went last
-    std::uint32_t _usedGroups = 0;          // groups with entries this step
+    std::size_t _fewBodies;
+    std::uint32_t _usedGroups = 0;   // groups with members this step
+    std::uint32_t _tableGroups = 0;  // groups with entries this step
     std::size_t _entryCount = 0;
     std::vector<Entry> _sorted;
     std::vector<std::uint32_t> _bucketStarts;  // kept at its largest size
@@ -146,11 +169,11 @@ template <class Fn>
 void TriggerGrid::PairsOfLarge(Fn& fn) const {
     for (std::size_t i = 0; i < _large.size(); ++i) {
         const Loose& a = _large[i];
-        // Every body in the table once, by its first cell.
+        // Every body left in a group, in the table or not.
         for (const Group& group : _groups) {
             if (!MayTouch(a.layerBit, a.mask, group.layerBit, group.mask)) continue;
-            for (const Entry& b : group.entries) {
-                if (b.firstIn == (kFirstColumn | kFirstRow) && FloorBoundsMeet(a, b)) fn(a.body, b.body);
+            for (const Member& b : group.members) {
+                if (FloorBoundsMeet(a, b)) fn(a.body, b.body);
             }
         }
         // Two oversized bodies meet once, from the earlier of the two.
@@ -163,6 +186,7 @@ void TriggerGrid::PairsOfLarge(Fn& fn) const {
 
 template <class Fn>
 void TriggerGrid::ForEachCandidatePair(Fn&& fn) {
+    FillTable();
     SortIntoBuckets();
     const auto total = static_cast<std::uint32_t>(_sorted.size());
     for (std::uint32_t i = 0; i < _crowdedCount; ++i) {

@@ -61,11 +61,25 @@ Pairs StepOf(engine::TriggerGrid& grid, const std::vector<Box>& boxes, int* repo
     return pairs;
 }
 
-Pairs FromGrid(const std::vector<Box>& boxes, int* reports = nullptr) {
+// Groups of few bodies are checked apart from the table; 0 sends every group
+// through it. Each case runs both ways.
+constexpr std::size_t kFewBodiesBothWays[] = {engine::TriggerGrid::kFewBodies, 0};
+
+Pairs FromGrid(const std::vector<Box>& boxes, std::size_t fewBodies, int* reports = nullptr) {
     // Twice through the same grid: a step must leave nothing behind for the next.
-    engine::TriggerGrid grid;
+    engine::TriggerGrid grid(fewBodies);
     StepOf(grid, boxes, nullptr);
     return StepOf(grid, boxes, reports);
+}
+
+void ExpectBruteForcePairsOnce(const std::vector<Box>& boxes) {
+    const Pairs expected = BruteForce(boxes);
+    for (const std::size_t fewBodies : kFewBodiesBothWays) {
+        int reports = 0;
+        EXPECT_EQ(FromGrid(boxes, fewBodies, &reports), expected) << "few bodies: " << fewBodies;
+        EXPECT_EQ(reports, static_cast<int>(expected.size()))
+            << "few bodies: " << fewBodies << ": a pair was reported more than once";
+    }
 }
 
 // Three layers as in a match: bodies (0) touch weapons (2), mouths (1) touch
@@ -84,18 +98,35 @@ TEST(TriggerGridTest, ACrowdGivesEveryTouchingPairOnceAndNoPairOfLayersThatNever
         const int kind = i % 4;
         boxes.push_back({x, z, x + size(random), z + size(random), kLayers[kind], kMasks[kind]});
     }
-    int reports = 0;
-    const Pairs found = FromGrid(boxes, &reports);
-    EXPECT_EQ(found, BruteForce(boxes));
-    EXPECT_EQ(reports, static_cast<int>(found.size())) << "a pair was reported more than once";
+    ExpectBruteForcePairsOnce(boxes);
+}
+
+TEST(TriggerGridTest, AManyBodiedGroupWithOnlyAFewPartnersOrNoneStillMeetsThemAll) {
+    // Mouths (1) with three loose weapons (2) their only partners, bodies (0)
+    // with none at all (their partner layer 3 is empty this step).
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> place(-12.f, 12.f);
+    std::uniform_real_distribution<float> size(0.3f, 5.f);  // wide mouths, many cells each
+    std::vector<Box> boxes;
+    for (int i = 0; i < 400; ++i) {
+        const float x = place(random), z = place(random);
+        boxes.push_back({x, z, x + size(random), z + size(random), 1, 1u << 2});
+    }
+    for (int i = 0; i < 300; ++i) {
+        const float x = place(random), z = place(random);
+        boxes.push_back({x, z, x + 1.f, z + 1.f, 0, 1u << 3});
+    }
+    for (const float x : {-4.f, 0.f, 7.5f}) boxes.push_back({x, x, x + 1.2f, x + 0.2f, 2, 1u << 1});
+    ASSERT_FALSE(BruteForce(boxes).empty());
+    ExpectBruteForcePairsOnce(boxes);
 }
 
 TEST(TriggerGridTest, AGridKeptAcrossCrowdsOfEverySizeForgetsTheLastOne) {
     // Its tables keep their largest size: a small step after a big one must
-    // read only what it wrote itself.
+    // read only what it wrote itself. Groups cross the few-bodies line both ways.
     std::mt19937 random(11);
     engine::TriggerGrid grid;
-    for (const int count : {600, 4, 3000, 0, 50, 2}) {
+    for (const int count : {600, 4, 3000, 0, 50, 2, 200}) {
         std::uniform_real_distribution<float> place(-0.2f * static_cast<float>(count),
                                                     0.2f * static_cast<float>(count));
         std::uniform_real_distribution<float> size(0.05f, 2.5f);
@@ -121,9 +152,7 @@ TEST(TriggerGridTest, BodiesOfMoreGroupsThanKeptApartStillMeetWhomTheyTouchOnce)
         const float x = static_cast<float>(i % 9), z = static_cast<float>(i / 9);
         boxes.push_back({x, z, x + 1.5f, z + 1.5f, i % 2, 0b11u | (static_cast<std::uint32_t>(i) << 2)});
     }
-    int reports = 0;
-    EXPECT_EQ(FromGrid(boxes, &reports), BruteForce(boxes));
-    EXPECT_EQ(reports, static_cast<int>(BruteForce(boxes).size())) << "a pair was reported more than once";
+    ExpectBruteForcePairsOnce(boxes);
 }
 
 TEST(TriggerGridTest, EdgesCellBordersFarCellsAndOversizedOrBrokenBodies) {
@@ -141,10 +170,7 @@ TEST(TriggerGridTest, EdgesCellBordersFarCellsAndOversizedOrBrokenBodies) {
         {-1e30f, -1.f, 1e30f, 1.f, 2, two},  // huge, touches layer 1 only
         {4000.f, 0.f, 6000.f, 1.f, 1, one},  // oversized, meets the far one only
     };
-    int reports = 0;
-    const Pairs found = FromGrid(boxes, &reports);
-    EXPECT_EQ(found, BruteForce(boxes));
-    EXPECT_EQ(reports, static_cast<int>(found.size())) << "a pair was reported more than once";
+    ExpectBruteForcePairsOnce(boxes);
 }
 
 }  // namespace
