@@ -21,6 +21,12 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     return &object;
 }
 
+void GameObject::SetLayer(int layer) {
+    if (layer == _layer) return;
+    _layer = layer;
+    ++s_layerEdits;
+}
+
 void GameObject::AddComponentInstance(std::unique_ptr<Component> component, bool hasUpdate) {
     Component& added = *component;
     AddComponentUnawakened(std::move(component), hasUpdate);

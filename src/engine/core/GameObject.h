@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -33,7 +34,9 @@ public:
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     int Layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    void SetLayer(int layer);
+    // Moves on whenever any object's layer changes.
+    static std::uint64_t LayerEdits() { return s_layerEdits; }
 
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
@@ -105,8 +108,10 @@ private:
     int RootIndex() const;
     void MoveRootToEnd();
 
-    // What the trigger world and the transform reads of a frame look at
-    // first and together; names and the rest after.
+    static inline std::uint64_t s_layerEdits = 0;
+
+    // What the transform reads of a frame look at first and together; names
+    // and the rest after.
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;

@@ -12,8 +12,7 @@ public:
     const Vector3& Size() const { return _size; }
     void SetSize(const Vector3& size);
 
-    // Each edge follows the scale of its own axis.
-    WorldShape PlaceIn(const Matrix4& localToWorld) const override;
+    ColliderShape Shape() const override;
 
 private:
     Vector3 _size{1.f};

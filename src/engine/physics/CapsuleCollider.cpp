@@ -1,8 +1,5 @@
 #include "engine/physics/CapsuleCollider.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/assets/TypeRegistry.h"
 
 namespace engine {
@@ -16,30 +13,27 @@ void CapsuleCollider::DescribeFields(Fields<CapsuleCollider>& fields) {
 
 void CapsuleCollider::SetRadius(float radius) {
     _radius = radius;
-    MarkShapeChanged();
+    MarkChanged();
 }
 
 void CapsuleCollider::SetHeight(float height) {
     _height = height;
-    MarkShapeChanged();
+    MarkChanged();
 }
 
 void CapsuleCollider::SetDirection(Direction direction) {
     _direction = direction;
-    MarkShapeChanged();
+    MarkChanged();
 }
 
-WorldShape CapsuleCollider::PlaceIn(const Matrix4& localToWorld) const {
-    const int axis = static_cast<int>(_direction);
-    const int across1 = (axis + 1) % 3;
-    const int across2 = (axis + 2) % 3;
-    const Vector3 scales = AxisScales(localToWorld);
-    const float radius = std::abs(_radius) * std::max(scales[across1], scales[across2]);
-    const float halfLength = std::abs(_height) * scales[axis] * 0.5f;
-    const float halfSegment = std::max(0.f, halfLength - radius);
-    const Vector3 column(localToWorld[axis]);
-    const Vector3 along = scales[axis] > 0.f ? column / scales[axis] : Vector3(0.f);
-    return WorldShape::Capsule(PlacedCenter(localToWorld), along * halfSegment, radius);
+ColliderShape CapsuleCollider::Shape() const {
+    ColliderShape shape;
+    shape.kind = ColliderShape::Kind::Capsule;
+    shape.axis = static_cast<int>(_direction);
+    shape.center = Center();
+    shape.radius = _radius;
+    shape.height = _height;
+    return shape;
 }
 
 Resolver<CapsuleCollider::Direction> FieldCodec<CapsuleCollider::Direction>::Decode(const Json& value,

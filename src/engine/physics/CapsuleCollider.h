@@ -20,9 +20,7 @@ public:
     Direction GetDirection() const { return _direction; }
     void SetDirection(Direction direction);
 
-    // The length follows the scale along the capsule's axis; the radius the
-    // larger of the two others, so the cross-section stays round.
-    WorldShape PlaceIn(const Matrix4& localToWorld) const override;
+    ColliderShape Shape() const override;
 
 private:
     float _radius = 0.5f;

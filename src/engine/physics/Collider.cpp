@@ -7,28 +7,37 @@ namespace engine {
 
 void Collider::SetCenter(const Vector3& center) {
     _center = center;
-    MarkShapeChanged();
+    MarkChanged();
+}
+
+void Collider::SetIsTrigger(bool isTrigger) {
+    _isTrigger = isTrigger;
+    MarkChanged();
+}
+
+void Collider::SetExcludeLayers(std::uint32_t layers) {
+    _excludeLayers = layers;
+    MarkChanged();
+}
+
+void Collider::MarkChanged() {
+    PhysicsWorld::Get().NoteChanged(*this);
 }
 
 WorldShape Collider::PlacedShape() const {
-    return PlaceIn(GetTransform().LocalToWorld());
-}
-
-Vector3 Collider::PlacedCenter(const Matrix4& localToWorld) const {
-    return Vector3(localToWorld * Vector4(_center, 1.f));
-}
-
-Vector3 Collider::AxisScales(const Matrix4& localToWorld) {
-    return {glm::length(Vector3(localToWorld[0])), glm::length(Vector3(localToWorld[1])),
-            glm::length(Vector3(localToWorld[2]))};
+    return Shape().Place(GetTransform().LocalToWorld());
 }
 
 void Collider::Awake() {
     PhysicsWorld::Get().Register(*this);
 }
 
+void Collider::OnEnable() {
+    PhysicsWorld::Get().NoteSwitched(*this, true);
+}
+
 void Collider::OnDisable() {
-    PhysicsWorld::Get().NoteSwitchedOff(*this);
+    PhysicsWorld::Get().NoteSwitched(*this, false);
 }
 
 void Collider::OnDestroy() {

@@ -42,6 +42,7 @@ void PhysicsWorld::ResetStage() {
     _colliders.clear();
     _bodies.clear();
     _hasHoles = false;
+    _layerEdits = GameObject::LayerEdits();
     _nextId = 0;
     _accumulator = 0.0;
     _pairs.Clear();
@@ -52,9 +53,20 @@ void PhysicsWorld::Register(Collider& collider) {
     if (collider._worldIndex >= 0) return;
     collider._id = ++_nextId;
     collider._worldIndex = static_cast<int>(_colliders.size());
-    collider._shapeChanged = true;
     _colliders.push_back(&collider);
-    _bodies.push_back({});
+    Body& body = _bodies.emplace_back();
+    body.transform = &collider.GetTransform();
+    body.id = collider._id;
+    body.layer = collider.GetGameObject().Layer();
+    CopySettings(body, collider);
+}
+
+void PhysicsWorld::CopySettings(Body& body, const Collider& collider) {
+    body.local = collider.Shape();
+    body.trigger = collider._isTrigger;
+    body.excludeLayers = collider._excludeLayers;
+    body.placed = false;
+    body.stale = false;
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
@@ -65,8 +77,15 @@ void PhysicsWorld::Unregister(Collider& collider) {
     _hasHoles = true;
 }
 
-void PhysicsWorld::NoteSwitchedOff(Collider& collider) const {
-    collider._switchedOffAt = _stepCount;
+void PhysicsWorld::NoteSwitched(Collider& collider, bool on) {
+    if (collider._worldIndex < 0) return;
+    Body& body = _bodies[static_cast<std::size_t>(collider._worldIndex)];
+    body.on = on;
+    if (!on) body.switchedOffAt = _stepCount;
+}
+
+void PhysicsWorld::NoteChanged(Collider& collider) {
+    if (collider._worldIndex >= 0) _bodies[static_cast<std::size_t>(collider._worldIndex)].stale = true;
 }
 
 bool PhysicsWorld::Overlaps(const Collider& a, const Collider& b) {
@@ -77,6 +96,7 @@ void PhysicsWorld::Step() {
     ++_stepCount;
     CloseHoles();
     RefreshLayerMasks();
+    RefreshLayers();
     PlaceBodies();
     _enters.clear();
     _grid.ForEachCandidatePair([this](std::uint32_t a, std::uint32_t b) { TestPair(a, b); });
@@ -110,54 +130,54 @@ void PhysicsWorld::RefreshLayerMasks() {
     }
 }
 
+void PhysicsWorld::RefreshLayers() {
+    // Layers change rarely (never during a match): any change anywhere has
+    // every body read its object's layer again.
+    if (_layerEdits == GameObject::LayerEdits()) return;
+    _layerEdits = GameObject::LayerEdits();
+    for (std::size_t i = 0; i < _colliders.size(); ++i)
+        _bodies[i].layer = _colliders[i]->GetGameObject().Layer();
+}
+
 void PhysicsWorld::PlaceBodies() {
     _grid.Clear();
-    const std::size_t count = _colliders.size();
+    const std::size_t count = _bodies.size();
     for (std::size_t i = 0; i < count; ++i) {
         Prefetch(i, count);
-        Collider& collider = *_colliders[i];
-        if (!collider.IsActiveAndEnabled()) continue;
-        const GameObject& object = collider.GetGameObject();
-        const int layer = object.Layer();
+        Body& body = _bodies[i];
+        if (!body.on) continue;
+        const int layer = body.layer;
         if (layer < 0 || layer >= Layers::kMaxLayers) continue;
-        const std::uint32_t mask = _layerMasks[static_cast<std::size_t>(layer)];
+        if (body.stale) CopySettings(body, *_colliders[i]);
+        const std::uint32_t mask = _layerMasks[static_cast<std::size_t>(layer)] & ~body.excludeLayers;
         if (mask == 0) continue;
 
-        Body& body = _bodies[i];
-        const Transform& transform = object.GetTransform();
-        const std::uint64_t version = transform.WorldVersion();
-        if (!body.placed || collider._shapeChanged || version != body.placedVersion) {
-            body.shape = collider.PlaceIn(transform.LocalToWorld());
+        const std::uint64_t version = body.transform->WorldVersion();
+        if (!body.placed || version != body.placedVersion) {
+            body.shape = body.local.Place(body.transform->LocalToWorld());
             body.placedVersion = version;
             body.placed = true;
-            collider._shapeChanged = false;
         }
-        body.object = &object;
-        body.id = collider._id;
-        body.switchedOffAt = collider._switchedOffAt;
-        body.trigger = collider._isTrigger;
         _grid.Insert(static_cast<std::uint32_t>(i), body.shape.boundsMin.x, body.shape.boundsMin.z,
                      body.shape.boundsMax.x, body.shape.boundsMax.z, layer, mask);
     }
 }
 
 void PhysicsWorld::Prefetch(std::size_t i, std::size_t count) const {
-    // A crowd's colliders, objects and transforms lie all over memory: ask
-    // for them a few colliders ahead, the collider first and its object once
-    // the collider has arrived, so the misses overlap instead of queueing.
+    // A crowd's transforms lie all over memory: ask for them a few bodies
+    // ahead, so the misses overlap instead of queueing.
     constexpr std::size_t kAhead = 8;
-    if (i + 2 * kAhead < count) __builtin_prefetch(_colliders[i + 2 * kAhead]);
     if (i + kAhead < count) {
-        const char* object = reinterpret_cast<const char*>(&_colliders[i + kAhead]->GetGameObject());
-        // The object's flags and layer, then its transform's checks, local values and matrix.
-        for (std::size_t line = 0; line < 4; ++line) __builtin_prefetch(object + line * 64);
+        const char* transform = reinterpret_cast<const char*>(_bodies[i + kAhead].transform);
+        // Its checks and local values, then its matrix.
+        for (std::size_t line = 0; line < 3; ++line) __builtin_prefetch(transform + line * 64);
     }
 }
 
 void PhysicsWorld::TestPair(std::uint32_t a, std::uint32_t b) {
     const Body& first = _bodies[a];
     const Body& second = _bodies[b];
-    if (first.object == second.object || !(first.trigger || second.trigger)) return;
+    if (first.transform == second.transform || !(first.trigger || second.trigger)) return;
     if (!first.shape.BoundsOverlap(second.shape) || !first.shape.Overlaps(second.shape)) return;
     const std::uint64_t key = OverlapPairs::Key(first.id, second.id);
     const std::uint64_t lastOff = std::max(first.switchedOffAt, second.switchedOffAt);
@@ -169,8 +189,7 @@ void PhysicsWorld::TestPair(std::uint32_t a, std::uint32_t b) {
 }
 
 bool PhysicsWorld::StillIn(std::uint32_t body) const {
-    const Collider* collider = _colliders[body];
-    return collider && collider->IsActiveAndEnabled();
+    return _colliders[body] && _bodies[body].on;
 }
 
 void PhysicsWorld::Report() {

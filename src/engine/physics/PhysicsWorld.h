@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/ColliderShape.h"
 #include "engine/physics/OverlapPairs.h"
 #include "engine/physics/TriggerGrid.h"
 #include "engine/physics/WorldShape.h"
@@ -12,7 +13,7 @@
 namespace engine {
 
 class Collider;
-class GameObject;
+class Transform;
 
 // Stage 2 of a frame: the trigger world. It runs fixed steps of
 // Time::kFixedDeltaTime as the frame clock allows. Each step places every
@@ -37,15 +38,23 @@ public:
     static bool Overlaps(const Collider& a, const Collider& b);
 
 private:
-    // A registered collider as the current step sees it.
+    // A registered collider as the steps see it: the world's own copy of what
+    // a step needs, kept in one dense array and brought up to date when the
+    // collider changes, so that a step reads nothing of the colliders and
+    // their objects but the transforms of those that may have moved.
     struct Body {
-        WorldShape shape;
-        const GameObject* object = nullptr;
-        std::uint64_t switchedOffAt = 0;
-        std::uint32_t id = 0;
+        WorldShape shape;  // placed where the transform stood at placedVersion
+        ColliderShape local;
+        const Transform* transform = nullptr;
+        std::uint64_t switchedOffAt = 0;  // the step count when last switched off
         std::uint64_t placedVersion = 0;
-        bool placed = false;
+        std::uint32_t id = 0;
+        std::uint32_t excludeLayers = 0;
+        int layer = 0;
+        bool on = false;  // active and enabled
         bool trigger = true;
+        bool placed = false;
+        bool stale = true;  // the collider's settings changed since they were copied
     };
     struct Enter {
         std::uint64_t key;
@@ -55,10 +64,13 @@ private:
 
     void Register(Collider& collider);
     void Unregister(Collider& collider);
-    void NoteSwitchedOff(Collider& collider) const;
+    void NoteSwitched(Collider& collider, bool on);
+    void NoteChanged(Collider& collider);
 
     void CloseHoles();
     void RefreshLayerMasks();
+    void RefreshLayers();
+    static void CopySettings(Body& body, const Collider& collider);
     void PlaceBodies();
     void Prefetch(std::size_t i, std::size_t count) const;
     void TestPair(std::uint32_t a, std::uint32_t b);
@@ -74,6 +86,7 @@ private:
     std::uint64_t _stepCount = 0;
     double _accumulator = 0.0;
     std::array<std::uint32_t, 32> _layerMasks{};
+    std::uint64_t _layerEdits = 0;  // GameObject::LayerEdits() when the bodies' layers were read
     TriggerGrid _grid;
     OverlapPairs _pairs;
     std::vector<Enter> _enters;

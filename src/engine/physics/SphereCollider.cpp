@@ -1,7 +1,5 @@
 #include "engine/physics/SphereCollider.h"
 
-#include <cmath>
-
 #include "engine/assets/TypeRegistry.h"
 
 namespace engine {
@@ -13,13 +11,15 @@ void SphereCollider::DescribeFields(Fields<SphereCollider>& fields) {
 
 void SphereCollider::SetRadius(float radius) {
     _radius = radius;
-    MarkShapeChanged();
+    MarkChanged();
 }
 
-WorldShape SphereCollider::PlaceIn(const Matrix4& localToWorld) const {
-    const Vector3 scales = AxisScales(localToWorld);
-    const float scale = std::max(scales.x, std::max(scales.y, scales.z));
-    return WorldShape::Sphere(PlacedCenter(localToWorld), std::abs(_radius) * scale);
+ColliderShape SphereCollider::Shape() const {
+    ColliderShape shape;
+    shape.kind = ColliderShape::Kind::Sphere;
+    shape.center = Center();
+    shape.radius = _radius;
+    return shape;
 }
 
 }  // namespace engine

@@ -11,9 +11,7 @@ public:
     float Radius() const { return _radius; }
     void SetRadius(float radius);
 
-    // The radius grows with the object's largest scale axis, so the sphere
-    // stays round.
-    WorldShape PlaceIn(const Matrix4& localToWorld) const override;
+    ColliderShape Shape() const override;
 
 private:
     float _radius = 0.5f;

@@ -34,6 +34,9 @@ void Weapon::OnEquip(engine::Transform& patent, StickMan& owner, std::function<v
     _renderer->SetShadowCasting(false);
     if (_look) _look->ShowHeld();
     _isEquiped = true;
+    // A held weapon ignores eat colliders: in a crowd most of its contacts are
+    // other fighters' mouths, and none of them need be found.
+    if (ObjectLayer::EatCollider() >= 0) _collider->SetExcludeLayers(1u << ObjectLayer::EatCollider());
     _owner = &owner;
     _onKillCallback = std::move(onKillCallback);
 }

@@ -147,6 +147,16 @@ TEST_F(PhysicsWorldTest, SwitchingASideOffAndOnReportsTheOverlapAgain) {
         {"its object", [](engine::GameObject* o, bool on) { o->SetActive(on); }},
         {"its parent",
          [](engine::GameObject* o, bool on) { o->GetTransform().Parent()->GetGameObject().SetActive(on); }},
+        {"a move under a switched-off object and back",
+         [](engine::GameObject* o, bool on) {
+             engine::GameObject* away = engine::Scene::Active().Find("away");
+             if (!away) {
+                 away = engine::GameObject::Create("away");
+                 away->SetActive(false);
+             }
+             engine::GameObject* home = engine::Scene::Active().Find("holder");
+             o->GetTransform().SetParent(on ? &home->GetTransform() : &away->GetTransform());
+         }},
     };
     for (const Case& c : cases) {
         for (const bool offForAStep : {true, false}) {
@@ -167,6 +177,52 @@ TEST_F(PhysicsWorldTest, SwitchingASideOffAndOnReportsTheOverlapAgain) {
             EXPECT_EQ(g_log, (Log{"a>b", "b>a", "a>b", "b>a"}));
             engine::Scene::Active().Clear();
         }
+    }
+}
+
+TEST_F(PhysicsWorldTest, ACollidersSettingsChangedAfterItJoinedCountFromTheNextStep) {
+    // Each case starts with a and b not meeting, and one change makes them meet.
+    struct Case {
+        const char* name;
+        Vector3 bPosition;
+        std::function<void(engine::GameObject* a, engine::GameObject* b)> before;
+        std::function<void(engine::GameObject* b)> change;
+    };
+    const auto nothing = [](engine::GameObject*, engine::GameObject*) {};
+    const std::vector<Case> cases = {
+        {"radius grown",
+         {1.2f, 0, 0},
+         nothing,
+         [](engine::GameObject* b) { b->GetComponent<engine::SphereCollider>()->SetRadius(1.f); }},
+        {"centre moved",
+         {1.2f, 0, 0},
+         nothing,
+         [](engine::GameObject* b) {
+             ColliderOf(b).SetCenter({-0.5f, 0, 0});
+         }},
+        {"layer changed",
+         {0.6f, 0, 0},
+         [](engine::GameObject*, engine::GameObject* b) { b->SetLayer(Layer("Weapon")); },
+         [](engine::GameObject* b) { b->SetLayer(Layer("EatCollider")); }},
+        {"made a trigger",
+         {0.6f, 0, 0},
+         [](engine::GameObject* a, engine::GameObject* b) {
+             ColliderOf(a).SetIsTrigger(false);
+             ColliderOf(b).SetIsTrigger(false);
+         },
+         [](engine::GameObject* b) { ColliderOf(b).SetIsTrigger(true); }},
+    };
+    for (const Case& c : cases) {
+        g_log.clear();
+        engine::GameObject* a = Ball("a", {0, 0, 0}, 0.5f, "Weapon");
+        engine::GameObject* b = Ball("b", c.bPosition, 0.5f, "EatCollider");
+        c.before(a, b);
+        Steps(2);
+        EXPECT_TRUE(g_log.empty()) << c.name;
+        c.change(b);
+        Steps(2);
+        EXPECT_EQ(g_log, (Log{"a>b", "b>a"})) << c.name;
+        engine::Scene::Active().Clear();
     }
 }
 
@@ -220,6 +276,31 @@ TEST_F(PhysicsWorldTest, ALayerChangeTakesEffectOnTheNextStep) {
     a->SetLayer(Layer("Weapon"));
     Steps();
     EXPECT_EQ(g_log, (Log{"a>b", "b>a"}));
+}
+
+TEST_F(PhysicsWorldTest, AnExcludedLayerIsNeverMetFromEitherSideUntilLetInAgain) {
+    engine::GameObject* weapon = Ball("weapon", {0, 0, 0}, 0.5f, "Weapon");
+    engine::GameObject* mouth = Ball("mouth", {0.5f, 0, 0}, 0.5f, "EatCollider");
+    Ball("body", {-0.5f, 0, 0}, 0.5f, "StickMan");
+    Steps();
+    EXPECT_EQ(g_log, (Log{"weapon>mouth", "mouth>weapon", "weapon>body", "body>weapon"}));
+    // Takes effect on the next step; the pair left out is not reported as it stays.
+    g_log.clear();
+    ColliderOf(weapon).SetExcludeLayers(1u << Layer("EatCollider"));
+    ColliderOf(weapon).SetEnabled(false);
+    Steps();
+    ColliderOf(weapon).SetEnabled(true);
+    Steps(2);
+    EXPECT_EQ(g_log, (Log{"weapon>body", "body>weapon"}));
+    // The mouth's own exclusion works the same way; let in again, the pair starts anew.
+    g_log.clear();
+    ColliderOf(weapon).SetExcludeLayers(0);
+    ColliderOf(mouth).SetExcludeLayers(1u << Layer("Weapon"));
+    Steps();
+    EXPECT_TRUE(g_log.empty());
+    ColliderOf(mouth).SetExcludeLayers(0);
+    Steps(2);
+    EXPECT_EQ(g_log, (Log{"weapon>mouth", "mouth>weapon"}));
 }
 
 TEST_F(PhysicsWorldTest, TwoSolidCollidersStaySilentATriggerOnEitherSideReports) {

@@ -3,6 +3,7 @@
 #include "FighterFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/time/Time.h"
+#include "game/fighters/ObjectLayer.h"
 
 namespace {
 
@@ -115,6 +116,9 @@ TEST_F(WeaponCombatTest, AGroundWeaponGoesToTheFirstMouthAndSwapsTheBonus) {
               taker.GetTransform().Find("Hips/Spine/ArmR/ForearmR/WeaponMount"));
     EXPECT_EQ(tank.GetTransform().LocalPosition(), Vector3(0.f));
     EXPECT_EQ(tank.GetTransform().LocalScale(), Vector3(1.f));
+
+    // Held, it leaves mouths out of its contacts and nothing else.
+    EXPECT_EQ(HitBoxOf(tank).ExcludeLayers(), 1u << Korvo_Project::ObjectLayer::EatCollider());
 
     // The hit-box events now switch the new weapon only.
     taker.OffHitBoxAniEvent();
