@@ -10,25 +10,28 @@
 namespace engine {
 namespace {
 
-KeyCode ToKeyCode(SDL_Keycode key) {
+// Keys by where they sit (the scancode), not by the letter the layout
+// prints on them, as the web build takes them: W A S D keep their shape for
+// the left hand on every layout.
+KeyCode ToKeyCode(SDL_Scancode key) {
     switch (key) {
-        case SDLK_t: return KeyCode::T;
-        case SDLK_q: return KeyCode::Q;
-        case SDLK_m: return KeyCode::M;
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return KeyCode::Escape;  // a phone's back button
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::Return;
-        case SDLK_F12: return KeyCode::F12;
-        case SDLK_w: return KeyCode::W;
-        case SDLK_a: return KeyCode::A;
-        case SDLK_s: return KeyCode::S;
-        case SDLK_d: return KeyCode::D;
-        case SDLK_UP: return KeyCode::Up;
-        case SDLK_DOWN: return KeyCode::Down;
-        case SDLK_LEFT: return KeyCode::Left;
-        case SDLK_RIGHT: return KeyCode::Right;
+        case SDL_SCANCODE_T: return KeyCode::T;
+        case SDL_SCANCODE_Q: return KeyCode::Q;
+        case SDL_SCANCODE_M: return KeyCode::M;
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK: return KeyCode::Escape;  // a phone's back button
+        case SDL_SCANCODE_SPACE: return KeyCode::Space;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: return KeyCode::Return;
+        case SDL_SCANCODE_F12: return KeyCode::F12;
+        case SDL_SCANCODE_W: return KeyCode::W;
+        case SDL_SCANCODE_A: return KeyCode::A;
+        case SDL_SCANCODE_S: return KeyCode::S;
+        case SDL_SCANCODE_D: return KeyCode::D;
+        case SDL_SCANCODE_UP: return KeyCode::Up;
+        case SDL_SCANCODE_DOWN: return KeyCode::Down;
+        case SDL_SCANCODE_LEFT: return KeyCode::Left;
+        case SDL_SCANCODE_RIGHT: return KeyCode::Right;
         default: return KeyCode::None;
     }
 }
@@ -57,7 +60,7 @@ void SdlEventSource::Poll() {
         switch (event.type) {
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
-                const KeyCode key = ToKeyCode(event.key.keysym.sym);
+                const KeyCode key = ToKeyCode(event.key.keysym.scancode);
                 if (key == KeyCode::None || event.key.repeat) break;
                 if (event.type == SDL_KEYDOWN) {
                     Input::QueueKeyDown(key);

@@ -47,10 +47,14 @@ protected:
         event.tfinger.y = y;
         SDL_PushEvent(&event);
     }
-    static void PushKey(Uint32 type, SDL_Keycode key, bool repeat = false) {
+    // The key at `place` (where it sits on a US keyboard), printing
+    // `letter` under the player's layout.
+    static void PushKey(Uint32 type, SDL_Scancode place, bool repeat = false,
+                        SDL_Keycode letter = SDLK_UNKNOWN) {
         SDL_Event event{};
         event.type = type;
-        event.key.keysym.sym = key;
+        event.key.keysym.scancode = place;
+        event.key.keysym.sym = letter;
         event.key.repeat = repeat ? 1 : 0;
         SDL_PushEvent(&event);
     }
@@ -90,18 +94,18 @@ TEST_F(SdlEventSourceTest, FingersBecomePointerEventsInPixelsFromTheBottomLeft) 
 }
 
 TEST_F(SdlEventSourceTest, TheGamesKeysGoToInputAndWindowEventsToTheListener) {
-    PushKey(SDL_KEYDOWN, SDLK_t);
-    PushKey(SDL_KEYDOWN, SDLK_RETURN);
-    PushKey(SDL_KEYDOWN, SDLK_z);  // not a key the game reads
-    PushKey(SDL_KEYDOWN, SDLK_AC_BACK);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_T);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_Z);  // not a key the game reads
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK);
     _source.Poll();
     engine::Input::BeginFrame();
     EXPECT_TRUE(engine::Input::GetKeyDown(engine::KeyCode::T));
     EXPECT_TRUE(engine::Input::GetKeyDown(engine::KeyCode::Return));
     EXPECT_TRUE(engine::Input::GetKeyDown(engine::KeyCode::Escape)) << "a phone's back button";
 
-    PushKey(SDL_KEYDOWN, SDLK_t, true);  // held down: repeats are not new presses
-    PushKey(SDL_KEYUP, SDLK_RETURN);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_T, true);  // held down: repeats are not new presses
+    PushKey(SDL_KEYUP, SDL_SCANCODE_RETURN);
     _source.Poll();
     engine::Input::BeginFrame();
     EXPECT_FALSE(engine::Input::GetKeyDown(engine::KeyCode::T));
@@ -124,8 +128,8 @@ TEST_F(SdlEventSourceTest, TheGamesKeysGoToInputAndWindowEventsToTheListener) {
 namespace {
 
 TEST_F(SdlEventSourceTest, SteeringKeysAndAControllersLeftStickSteer) {
-    PushKey(SDL_KEYDOWN, SDLK_UP);
-    PushKey(SDL_KEYDOWN, SDLK_d);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_UP);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_D);
     _source.Poll();
     engine::Input::BeginFrame();
     EXPECT_NEAR(engine::Input::Steering().x, 0.7071f, 1e-4f) << "up and right: a full push on the diagonal";
@@ -145,10 +149,21 @@ TEST_F(SdlEventSourceTest, SteeringKeysAndAControllersLeftStickSteer) {
     removed.type = SDL_CONTROLLERDEVICEREMOVED;
     removed.cdevice.which = 7;
     SDL_PushEvent(&removed);
-    PushKey(SDL_KEYUP, SDLK_UP);
+    PushKey(SDL_KEYUP, SDL_SCANCODE_UP);
     _source.Poll();
     engine::Input::BeginFrame();
     EXPECT_EQ(engine::Input::Steering(), engine::Vector2(1.f, 0.f)) << "an unplugged stick lets go";
+}
+
+TEST_F(SdlEventSourceTest, SteeringKeysGoByTheirPlaceWhateverTheLayoutPrintsOnThem) {
+    // On a French keyboard the keys where W and A sit print Z and Q.
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_W, false, SDLK_z);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_A, false, SDLK_q);
+    _source.Poll();
+    engine::Input::BeginFrame();
+    EXPECT_NEAR(engine::Input::Steering().x, -0.7071f, 1e-4f) << "up and left, as the keys' shape says";
+    EXPECT_NEAR(engine::Input::Steering().y, 0.7071f, 1e-4f);
+    EXPECT_FALSE(engine::Input::GetKey(engine::KeyCode::Q)) << "the key printing Q is the left-hand A";
 }
 
 }  // namespace
