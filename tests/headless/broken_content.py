@@ -82,6 +82,8 @@ CASES = [
      ['"System/BellanceData"', "DefaultBodys[0]", "content/Character/Bodies/Body01.json"]),
     ("a sprite of the loading screen", remove("UI/Sprites/Pill.json"),
      ['"UI/LoadingView"', "content/UI/Sprites/Pill.json"]),
+    ("a sound the match plays", remove("Audio/Hit.json"),
+     ['"Audio/Hit"', "content/Audio/Hit.json", "no such file"]),
     ("an animation controller", replace("Animation/StickMan.json", "[]"),
      ["content/Animation/StickMan.json"]),
     ("a count that hung the game", tuning("MeatSpawnSize", "100000"),
