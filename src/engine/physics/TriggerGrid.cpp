@@ -6,17 +6,11 @@
 namespace engine {
 namespace {
 
-constexpr std::uint32_t kMinBuckets = 1024;
+// A table's cells at most: beyond this a group spread far and wide gets
+// coarser cells rather than an array of empty ground.
+constexpr std::int64_t kMaxTableCells = std::int64_t{1} << 18;
 // Cell coordinates beyond this are a broken position, not a place in an arena.
 constexpr float kFarthestCell = 1e8f;
-
-std::uint32_t HashCell(std::int32_t x, std::int32_t z) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u;
-    h ^= h >> 15;
-    h *= 0x2c1b3c6du;
-    h ^= h >> 12;
-    return h;
-}
 
 // std::floor without SSE4.1 is a long sequence; the value is known to be in range.
 std::int32_t FloorToCell(float value) {
@@ -34,11 +28,13 @@ void TriggerGrid::Clear() {
     for (std::uint32_t used = _usedGroups; used != 0; used &= used - 1) {
         Group& group = _groups[static_cast<std::size_t>(std::countr_zero(used))];
         group.members.clear();
-        group.entries.clear();
+    }
+    for (std::uint32_t tabled = _tableGroups; tabled != 0; tabled &= tabled - 1) {
+        EmptyTable(_groups[static_cast<std::size_t>(std::countr_zero(tabled))].table);
     }
     _usedGroups = 0;
     _tableGroups = 0;
-    _entryCount = 0;
+    _selfGroups = 0;
     _large.clear();
 }
 
@@ -87,13 +83,13 @@ void TriggerGrid::Insert(std::uint32_t body, float minX, float minZ, float maxX,
     _usedGroups |= 1u << group;
 }
 
-void TriggerGrid::FillTable() {
-    std::uint32_t inTable = 0;
+void TriggerGrid::FillTables() {
+    std::uint32_t many = 0;
     for (std::uint32_t used = _usedGroups; used != 0; used &= used - 1) {
         const int index = std::countr_zero(used);
         Group& group = _groups[static_cast<std::size_t>(index)];
         if (group.members.size() > _fewBodies) {
-            inTable |= 1u << index;
+            many |= 1u << index;
             continue;
         }
         for (const Member& m : group.members) {
@@ -101,74 +97,70 @@ void TriggerGrid::FillTable() {
         }
         group.members.clear();
     }
-    for (std::uint32_t candidates = inTable; candidates != 0; candidates &= candidates - 1) {
-        const int index = std::countr_zero(candidates);
-        Group& group = _groups[static_cast<std::size_t>(index)];
-        if ((group.touches & inTable) == 0) continue;
-        _tableGroups |= 1u << index;
-        AddEntries(group, static_cast<std::uint8_t>(index));
+    _usedGroups = many;
+    // Of two groups that may touch, the larger fills a table and the other
+    // asks it; a group that may touch itself fills one too.
+    for (std::uint32_t left = many; left != 0; left &= left - 1) {
+        const auto index = static_cast<std::uint32_t>(std::countr_zero(left));
+        const Group& group = _groups[index];
+        _asks[index] = 0;
+        if ((group.touches >> index) & 1u) _selfGroups |= 1u << index;
+        for (std::uint32_t partners = group.touches & many & ~(1u << index); partners != 0;
+             partners &= partners - 1) {
+            const auto other = static_cast<std::uint32_t>(std::countr_zero(partners));
+            const std::size_t size = group.members.size();
+            const std::size_t otherSize = _groups[other].members.size();
+            if (size < otherSize || (size == otherSize && index > other)) _asks[index] |= 1u << other;
+        }
+        _tableGroups |= _asks[index];
+    }
+    _tableGroups |= _selfGroups;
+    for (std::uint32_t tabled = _tableGroups; tabled != 0; tabled &= tabled - 1) {
+        FillTable(_groups[static_cast<std::size_t>(std::countr_zero(tabled))]);
     }
 }
 
-void TriggerGrid::AddEntries(Group& group, std::uint8_t groupIndex) {
+void TriggerGrid::FillTable(Group& group) {
+    CellTable& table = group.table;
+    std::int32_t minX = group.members.front().firstX, minZ = group.members.front().firstZ;
+    std::int32_t maxX = minX, maxZ = minZ;
     for (const Member& m : group.members) {
-        for (std::int32_t dx = 0; dx <= m.moreX; ++dx) {
-            const std::uint8_t column = dx == 0 ? kFirstColumn : 0;
-            for (std::int32_t dz = 0; dz <= m.moreZ; ++dz) {
-                const auto firstIn = static_cast<std::uint8_t>(column | (dz == 0 ? kFirstRow : 0));
-                group.entries.push_back({m.firstX + dx, m.firstZ + dz, m.minX, m.minZ, m.maxX, m.maxZ, m.body,
-                                         groupIndex, firstIn});
+        minX = std::min(minX, m.firstX);
+        minZ = std::min(minZ, m.firstZ);
+        maxX = std::max(maxX, m.firstX + m.moreX);
+        maxZ = std::max(maxZ, m.firstZ + m.moreZ);
+    }
+    int shift = 0;
+    auto cellsAt = [&](int s) {
+        return (std::int64_t{(maxX - minX) >> s} + 1) * (std::int64_t{(maxZ - minZ) >> s} + 1);
+    };
+    while (cellsAt(shift) > kMaxTableCells) ++shift;
+    table.originX = minX;
+    table.originZ = minZ;
+    table.shift = shift;
+    table.width = ((maxX - minX) >> shift) + 1;
+    table.height = ((maxZ - minZ) >> shift) + 1;
+    const auto cells = static_cast<std::size_t>(table.width) * static_cast<std::size_t>(table.height);
+    if (table.heads.size() < cells) table.heads.resize(cells, kNoLink);
+
+    // Each cell's list runs from the last member linked to the first; the
+    // pair walks do not care which way.
+    for (std::uint32_t i = 0; i < group.members.size(); ++i) {
+        const CellSpan span = SpanIn(table, group.members[i]);
+        for (std::int32_t z = span.firstZ; z <= span.lastZ; ++z) {
+            for (std::int32_t x = span.firstX; x <= span.lastX; ++x) {
+                const auto cell = static_cast<std::uint32_t>(z * table.width + x);
+                std::int32_t& head = table.heads[cell];
+                table.links.push_back({i, head, cell});
+                head = static_cast<std::int32_t>(table.links.size() - 1);
             }
         }
-        _entryCount += (std::size_t{m.moreX} + 1) * (std::size_t{m.moreZ} + 1);
     }
 }
 
-std::uint32_t TriggerGrid::BucketOf(const Entry& entry) const {
-    // Hashed again rather than kept: the entry stays at 32 bytes.
-    return HashCell(entry.cellX, entry.cellZ) & (_bucketCount - 1);
-}
-
-void TriggerGrid::SortIntoBuckets() {
-    // About two buckets per entry keeps unrelated cells from sharing one.
-    std::uint32_t buckets = kMinBuckets;
-    while (buckets < _entryCount * 2) buckets *= 2;
-    if (_bucketStarts.size() < buckets) {
-        _bucketStarts.resize(buckets);
-        _crowdedBuckets.resize(buckets);
-    }
-    _bucketCount = buckets;
-    std::fill(_bucketStarts.begin(), _bucketStarts.begin() + buckets, 0u);
-
-    for (std::uint32_t used = _tableGroups; used != 0; used &= used - 1) {
-        for (const Entry& entry : _groups[static_cast<std::size_t>(std::countr_zero(used))].entries) {
-            ++_bucketStarts[BucketOf(entry)];
-        }
-    }
-    // Most buckets hold one entry or none: the pair walk visits only the
-    // others, listed here without a branch that would be mispredicted.
-    std::uint32_t running = 0;
-    std::uint32_t crowded = 0;
-    for (std::uint32_t b = 0; b < buckets; ++b) {
-        const std::uint32_t count = _bucketStarts[b];
-        running += count;
-        _bucketStarts[b] = running;
-        _crowdedBuckets[crowded] = b;
-        crowded += count >= 2 ? 1u : 0u;
-    }
-    _crowdedCount = crowded;
-    // Filled from the back, last group first, so each bucket holds its
-    // entries by group and in insertion order within a group, and its running
-    // end walks down to its start.
-    _sorted.resize(_entryCount);
-    for (int group = static_cast<int>(_groups.size()) - 1; group >= 0; --group) {
-        if ((_tableGroups & (1u << group)) == 0) continue;
-        const std::vector<Entry>& entries = _groups[static_cast<std::size_t>(group)].entries;
-        for (std::size_t i = entries.size(); i-- > 0;) {
-            const Entry& entry = entries[i];
-            _sorted[--_bucketStarts[BucketOf(entry)]] = entry;
-        }
-    }
+void TriggerGrid::EmptyTable(CellTable& table) {
+    for (const CellTable::Link& link : table.links) table.heads[link.cell] = kNoLink;
+    table.links.clear();
 }
 
 }  // namespace engine

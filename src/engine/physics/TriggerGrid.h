@@ -1,30 +1,28 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
 namespace engine {
 
 // The broad phase: a uniform grid over the floor (x-z), about two fighters
-// wide per cell. Cells are hashed into one table sized to the number of
-// entries, so the arena can be any size and empty ground costs nothing.
-// Rebuilt from scratch every step: everything moves anyway, and a counting
-// sort over the table is cheaper than keeping cells up to date.
+// wide per cell, rebuilt from scratch every step: everything moves anyway.
 //
-// Entries are kept per group (a layer and the layers its bodies may touch,
-// which a collider can narrow) and come out of the sort grouped that way
-// inside each cell, so a crowded cell compares only the groups that may
-// touch (a weapon with bodies) and never the many pairs that may not (two
-// bodies, or a held weapon and the mouths it ignores). Each entry carries
-// its floor bounds, so most pairs that share a cell without touching are
-// dropped without reading anything else.
+// Bodies are kept per group (a layer and the layers its bodies may touch,
+// which a collider can narrow). Of two groups that may touch, only the
+// larger is laid out in cells; each body of the smaller one looks up the
+// cells it covers there. A crowd's bodies and mouths fill tables, the
+// weapons and meat that may touch them ask, and no step ever walks a cell
+// full of bodies that may not touch one another. A table covers only the
+// ground its own group stands on, as a plain array of cells with no
+// hashing; a group spread far and wide gets coarser cells instead of an
+// array of empty ground.
 //
-// Only groups that have something to meet in the table go into it: a
-// crowd's mouths are wide and many, and most steps hold nothing for them but
-// a few pieces of meat or loose weapons. A group of a few bodies is checked
-// against the others' bodies directly, as oversized ones are, and a group
-// left with no partner in the table stays out of it.
+// A group of a few bodies is checked against the others' bodies directly,
+// as oversized ones are.
 class TriggerGrid {
 public:
     static constexpr float kCellSize = 2.f;
@@ -38,7 +36,7 @@ public:
     // Groups of this many bodies or fewer in a step are checked directly.
     static constexpr std::size_t kFewBodies = 32;
 
-    // With `fewBodies` 0 every group that has a partner goes into the table.
+    // With `fewBodies` 0 every group that has a partner goes through the cells.
     explicit TriggerGrid(std::size_t fewBodies = kFewBodies);
     void Clear();
     // `layer` is the body's own layer (0..31), `mask` the layers it may touch.
@@ -46,25 +44,15 @@ public:
                 std::uint32_t mask);
 
     // Calls fn(a, b) once for every pair of bodies whose floor bounds overlap
-    // and each of which may touch the other's layer. The order depends only
-    // on what was inserted.
+    // and each of which may touch the other's layer. The narrow tests need
+    // not be symmetric, so a is fixed by what was inserted, never by which
+    // group filled a table: a body checked directly comes first, then the
+    // body of the group made first, then the body inserted first. The order
+    // of the calls, too, depends only on what was inserted.
     template <class Fn>
     void ForEachCandidatePair(Fn&& fn);
 
 private:
-    // One cell of a body. The table is written, sorted and read once a
-    // step, so it is kept to half a cache line.
-    struct Entry {
-        std::int32_t cellX, cellZ;
-        float minX, minZ, maxX, maxZ;
-        std::uint32_t body;
-        std::uint8_t group;
-        // kFirstColumn and kFirstRow where this is the body's first cell
-        // along x or z: a pair is reported only in the first cell both share,
-        // so bodies spanning several cells meet once.
-        std::uint8_t firstIn;
-    };
-    static_assert(sizeof(Entry) == 32);
     // A body of a group as inserted, with the cells it spans.
     struct Member {
         float minX, minZ, maxX, maxZ;
@@ -78,16 +66,33 @@ private:
         std::uint32_t layerBit;
         std::uint32_t mask;
     };
+    // One group's members laid out in cells, each cell a list through
+    // `links`. Between steps every head is empty again.
+    struct CellTable {
+        struct Link {
+            std::uint32_t member;
+            std::int32_t next;
+            std::uint32_t cell;
+        };
+        std::int32_t originX = 0, originZ = 0;  // grid cell of the table's first cell
+        std::int32_t width = 0, height = 0;
+        int shift = 0;                    // a table cell spans 2^shift grid cells along each axis
+        std::vector<std::int32_t> heads;  // kept at its largest size
+        std::vector<Link> links;
+    };
+    // Table cells of one body, along one axis each.
+    struct CellSpan {
+        std::int32_t firstX, lastX, firstZ, lastZ;
+    };
     struct Group {
         std::uint32_t layerBit;
         std::uint32_t mask;
         std::uint32_t touches;  // bit per group whose bodies this group's may touch
         std::vector<Member> members;
-        std::vector<Entry> entries;
+        CellTable table;
     };
-    static constexpr std::uint8_t kFirstColumn = 1;
-    static constexpr std::uint8_t kFirstRow = 2;
     static constexpr int kNoGroup = -1;
+    static constexpr std::int32_t kNoLink = -1;
 
     static bool MayTouch(std::uint32_t layerBitA, std::uint32_t maskA, std::uint32_t layerBitB,
                          std::uint32_t maskB) {
@@ -95,17 +100,16 @@ private:
     }
     // The group of this layer and mask, made on first use; kNoGroup once all are taken.
     int GroupOf(int layer, std::uint32_t layerBit, std::uint32_t mask);
-    // Sends groups of few bodies to the oversized list and fills the table
-    // with the groups that have a partner left in it.
-    void FillTable();
-    void AddEntries(Group& group, std::uint8_t groupIndex);
-    std::uint32_t BucketOf(const Entry& entry) const;
-    void SortIntoBuckets();
+    // Sends groups of few bodies to the oversized list, picks which of the
+    // rest fill tables and which look them up, and fills the tables.
+    void FillTables();
+    static void FillTable(Group& group);
+    static void EmptyTable(CellTable& table);
+    static CellSpan SpanIn(const CellTable& table, const Member& m);
     template <class Fn>
-    void PairsOfCell(const Entry* begin, const Entry* end, Fn& fn) const;
+    void PairsWithin(const Group& group, Fn& fn) const;
     template <class Fn>
-    static void PairsOfRuns(const Entry* a, const Entry* aEnd, const Entry* b, const Entry* bEnd,
-                            bool sameRun, Fn& fn);
+    void PairsAcross(std::uint32_t asking, std::uint32_t tabled, Fn& fn) const;
     template <class Fn>
     void PairsOfLarge(Fn& fn) const;
     // Written so that a broken (NaN) bound meets everything along its axis.
@@ -118,50 +122,76 @@ private:
     std::vector<Group> _groups;
     std::array<int, 32> _lastGroupOfLayer;  // where each layer's bodies went last
     std::size_t _fewBodies;
-    std::uint32_t _usedGroups = 0;   // groups with members this step
-    std::uint32_t _tableGroups = 0;  // groups with entries this step
-    std::size_t _entryCount = 0;
-    std::vector<Entry> _sorted;
-    std::vector<std::uint32_t> _bucketStarts;  // kept at its largest size
-    std::uint32_t _bucketCount = 0;
-    std::vector<std::uint32_t> _crowdedBuckets;  // those of two entries or more; sized as _bucketStarts
-    std::uint32_t _crowdedCount = 0;
-    std::vector<Loose> _large;  // bodies kept out of the table
+    std::uint32_t _usedGroups = 0;          // groups with members this step
+    std::uint32_t _tableGroups = 0;         // groups laid out in cells this step
+    std::uint32_t _selfGroups = 0;          // tabled groups whose bodies may touch one another
+    std::array<std::uint32_t, 32> _asks{};  // per group, the tabled groups its bodies look up
+    std::vector<Loose> _large;              // bodies kept out of the tables
 };
 
+inline TriggerGrid::CellSpan TriggerGrid::SpanIn(const CellTable& table, const Member& m) {
+    // Shifting floors negative offsets too, so every mapping stays monotonic.
+    return {(m.firstX - table.originX) >> table.shift, (m.firstX + m.moreX - table.originX) >> table.shift,
+            (m.firstZ - table.originZ) >> table.shift, (m.firstZ + m.moreZ - table.originZ) >> table.shift};
+}
+
 template <class Fn>
-void TriggerGrid::PairsOfRuns(const Entry* a, const Entry* aEnd, const Entry* b, const Entry* bEnd,
-                              bool sameRun, Fn& fn) {
-    for (; a < aEnd; ++a) {
-        for (const Entry* other = sameRun ? a + 1 : b; other < bEnd; ++other) {
-            // One unbranched test: most pairs in a cell fail some part of it
-            // at random, and a branch per part would be mispredicted. The
-            // first cell both share is where one of them has its first
-            // column and one (maybe the other) its first row.
-            const bool meet = (a->minX <= other->maxX) & (other->minX <= a->maxX) & (a->minZ <= other->maxZ) &
-                              (other->minZ <= a->maxZ) & (a->cellX == other->cellX) &
-                              (a->cellZ == other->cellZ) &
-                              ((a->firstIn | other->firstIn) == (kFirstColumn | kFirstRow));
-            if (!meet) continue;
-            fn(a->body, other->body);
+void TriggerGrid::PairsWithin(const Group& group, Fn& fn) const {
+    const CellTable& table = group.table;
+    const std::vector<Member>& members = group.members;
+    for (std::uint32_t i = 0; i < members.size(); ++i) {
+        const Member& a = members[i];
+        const CellSpan span = SpanIn(table, a);
+        for (std::int32_t z = span.firstZ; z <= span.lastZ; ++z) {
+            for (std::int32_t x = span.firstX; x <= span.lastX; ++x) {
+                std::int32_t link = table.heads[static_cast<std::size_t>(z * table.width + x)];
+                for (; link != kNoLink; link = table.links[static_cast<std::size_t>(link)].next) {
+                    const std::uint32_t j = table.links[static_cast<std::size_t>(link)].member;
+                    const Member& b = members[j];
+                    const CellSpan other = SpanIn(table, b);
+                    // One unbranched test: most pairs that share a cell fail
+                    // some part of it at random. A pair counts in the first
+                    // cell both cover, so bodies spanning several meet once.
+                    const bool meet = (j > i) & (a.minX <= b.maxX) & (b.minX <= a.maxX) & (a.minZ <= b.maxZ) &
+                                      (b.minZ <= a.maxZ) & (x == std::max(span.firstX, other.firstX)) &
+                                      (z == std::max(span.firstZ, other.firstZ));
+                    if (meet) fn(a.body, b.body);
+                }
+            }
         }
     }
 }
 
 template <class Fn>
-void TriggerGrid::PairsOfCell(const Entry* begin, const Entry* end, Fn& fn) const {
-    // The bucket's entries are grouped: compare runs whose groups touch.
-    for (const Entry* a = begin; a < end;) {
-        const Entry* aEnd = a + 1;
-        while (aEnd < end && aEnd->group == a->group) ++aEnd;
-        const std::uint32_t touches = _groups[a->group].touches;
-        for (const Entry* b = a; b < end;) {
-            const Entry* bEnd = b + 1;
-            while (bEnd < end && bEnd->group == b->group) ++bEnd;
-            if ((touches >> b->group) & 1u) PairsOfRuns(a, aEnd, b, bEnd, a == b, fn);
-            b = bEnd;
+void TriggerGrid::PairsAcross(std::uint32_t asking, std::uint32_t tabled, Fn& fn) const {
+    const Group& tableGroup = _groups[tabled];
+    const CellTable& table = tableGroup.table;
+    const bool askingFirst = asking < tabled;
+    for (const Member& a : _groups[asking].members) {
+        const CellSpan span = SpanIn(table, a);
+        // The table holds nothing outside its own cells.
+        const std::int32_t firstX = std::max(span.firstX, 0);
+        const std::int32_t lastX = std::min(span.lastX, table.width - 1);
+        const std::int32_t firstZ = std::max(span.firstZ, 0);
+        const std::int32_t lastZ = std::min(span.lastZ, table.height - 1);
+        for (std::int32_t z = firstZ; z <= lastZ; ++z) {
+            for (std::int32_t x = firstX; x <= lastX; ++x) {
+                std::int32_t link = table.heads[static_cast<std::size_t>(z * table.width + x)];
+                for (; link != kNoLink; link = table.links[static_cast<std::size_t>(link)].next) {
+                    const Member& b = tableGroup.members[table.links[static_cast<std::size_t>(link)].member];
+                    const CellSpan other = SpanIn(table, b);
+                    const bool meet = (a.minX <= b.maxX) & (b.minX <= a.maxX) & (a.minZ <= b.maxZ) &
+                                      (b.minZ <= a.maxZ) & (x == std::max(span.firstX, other.firstX)) &
+                                      (z == std::max(span.firstZ, other.firstZ));
+                    if (!meet) continue;
+                    if (askingFirst) {
+                        fn(a.body, b.body);
+                    } else {
+                        fn(b.body, a.body);
+                    }
+                }
+            }
         }
-        a = aEnd;
     }
 }
 
@@ -186,14 +216,15 @@ void TriggerGrid::PairsOfLarge(Fn& fn) const {
 
 template <class Fn>
 void TriggerGrid::ForEachCandidatePair(Fn&& fn) {
-    FillTable();
-    SortIntoBuckets();
-    const auto total = static_cast<std::uint32_t>(_sorted.size());
-    for (std::uint32_t i = 0; i < _crowdedCount; ++i) {
-        const std::uint32_t bucket = _crowdedBuckets[i];
-        const std::uint32_t begin = _bucketStarts[bucket];
-        const std::uint32_t end = bucket + 1 < _bucketCount ? _bucketStarts[bucket + 1] : total;
-        PairsOfCell(_sorted.data() + begin, _sorted.data() + end, fn);
+    FillTables();
+    for (std::uint32_t self = _selfGroups; self != 0; self &= self - 1) {
+        PairsWithin(_groups[static_cast<std::size_t>(std::countr_zero(self))], fn);
+    }
+    for (std::uint32_t used = _usedGroups; used != 0; used &= used - 1) {
+        const auto asking = static_cast<std::uint32_t>(std::countr_zero(used));
+        for (std::uint32_t asks = _asks[asking]; asks != 0; asks &= asks - 1) {
+            PairsAcross(asking, static_cast<std::uint32_t>(std::countr_zero(asks)), fn);
+        }
     }
     if (!_large.empty()) PairsOfLarge(fn);
 }
