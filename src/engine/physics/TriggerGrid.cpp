@@ -6,9 +6,10 @@
 namespace engine {
 namespace {
 
-// A table's cells at most: beyond this a group spread far and wide gets
-// coarser cells rather than an array of empty ground.
-constexpr std::int64_t kMaxTableCells = std::int64_t{1} << 18;
+// A table's cells at most, the larger of these: beyond that a group spread
+// far and wide gets coarser cells rather than an array of empty ground.
+constexpr std::int64_t kMinTableCells = 4096;
+constexpr std::int64_t kTableCellsPerMember = 8;
 // Cell coordinates beyond this are a broken position, not a place in an arena.
 constexpr float kFarthestCell = 1e8f;
 
@@ -28,9 +29,6 @@ void TriggerGrid::Clear() {
     for (std::uint32_t used = _usedGroups; used != 0; used &= used - 1) {
         Group& group = _groups[static_cast<std::size_t>(std::countr_zero(used))];
         group.members.clear();
-    }
-    for (std::uint32_t tabled = _tableGroups; tabled != 0; tabled &= tabled - 1) {
-        EmptyTable(_groups[static_cast<std::size_t>(std::countr_zero(tabled))].table);
     }
     _usedGroups = 0;
     _tableGroups = 0;
@@ -134,33 +132,112 @@ void TriggerGrid::FillTable(Group& group) {
     auto cellsAt = [&](int s) {
         return (std::int64_t{(maxX - minX) >> s} + 1) * (std::int64_t{(maxZ - minZ) >> s} + 1);
     };
-    while (cellsAt(shift) > kMaxTableCells) ++shift;
+    const std::int64_t maxCells = std::max(kMinTableCells, kTableCellsPerMember * std::ssize(group.members));
+    while (cellsAt(shift) > maxCells) ++shift;
     table.originX = minX;
     table.originZ = minZ;
     table.shift = shift;
     table.width = ((maxX - minX) >> shift) + 1;
     table.height = ((maxZ - minZ) >> shift) + 1;
     const auto cells = static_cast<std::size_t>(table.width) * static_cast<std::size_t>(table.height);
-    if (table.heads.size() < cells) table.heads.resize(cells, kNoLink);
+    table.starts.assign(cells + 1, 0u);
 
-    // Each cell's list runs from the last member linked to the first; the
-    // pair walks do not care which way.
-    for (std::uint32_t i = 0; i < group.members.size(); ++i) {
-        const CellSpan span = SpanIn(table, group.members[i]);
+    std::uint32_t entryCount = 0;
+    for (const Member& m : group.members) {
+        const CellSpan span = SpanIn(table, m);
         for (std::int32_t z = span.firstZ; z <= span.lastZ; ++z) {
             for (std::int32_t x = span.firstX; x <= span.lastX; ++x) {
-                const auto cell = static_cast<std::uint32_t>(z * table.width + x);
-                std::int32_t& head = table.heads[cell];
-                table.links.push_back({i, head, cell});
-                head = static_cast<std::int32_t>(table.links.size() - 1);
+                ++table.starts[static_cast<std::size_t>(z * table.width + x)];
+            }
+        }
+        entryCount +=
+            static_cast<std::uint32_t>((span.lastX - span.firstX + 1) * (span.lastZ - span.firstZ + 1));
+    }
+    // Each cell's count becomes its end, and filling walks it down to its start.
+    std::uint32_t running = 0;
+    for (std::size_t cell = 0; cell < cells; ++cell) {
+        running += table.starts[cell];
+        table.starts[cell] = running;
+    }
+    table.starts[cells] = running;
+    table.entries.resize(entryCount);
+    for (std::uint32_t i = 0; i < group.members.size(); ++i) {
+        const Member& m = group.members[i];
+        const CellSpan span = SpanIn(table, m);
+        const CellTable::Entry entry{m.minX, m.minZ, m.maxX, m.maxZ, m.body, i, span.firstX, span.firstZ};
+        for (std::int32_t z = span.firstZ; z <= span.lastZ; ++z) {
+            for (std::int32_t x = span.firstX; x <= span.lastX; ++x) {
+                table.entries[--table.starts[static_cast<std::size_t>(z * table.width + x)]] = entry;
             }
         }
     }
 }
 
-void TriggerGrid::EmptyTable(CellTable& table) {
-    for (const CellTable::Link& link : table.links) table.heads[link.cell] = kNoLink;
-    table.links.clear();
+TriggerGrid::Candidate* TriggerGrid::CandidateRoom(std::size_t used, std::size_t more) {
+    if (_candidates.size() < used + more) _candidates.resize(std::max(used + more, 2 * _candidates.size()));
+    return _candidates.data() + used;
+}
+
+std::size_t TriggerGrid::PairsWithin(const Group& group, std::size_t found) {
+    const CellTable& table = group.table;
+    const std::vector<Member>& members = group.members;
+    for (std::uint32_t i = 0; i < members.size(); ++i) {
+        const Member& a = members[i];
+        const CellSpan span = SpanIn(table, a);
+        for (std::int32_t z = span.firstZ; z <= span.lastZ; ++z) {
+            for (std::int32_t x = span.firstX; x <= span.lastX; ++x) {
+                const auto cell = static_cast<std::size_t>(z * table.width + x);
+                const CellTable::Entry* b = table.entries.data() + table.starts[cell];
+                const CellTable::Entry* end = table.entries.data() + table.starts[cell + 1];
+                Candidate* out = CandidateRoom(found, static_cast<std::size_t>(end - b));
+                for (; b < end; ++b) {
+                    // Written every time and kept only where the pair meets,
+                    // with no branch: most pairs that share a cell fail some
+                    // part of the test at random. A pair counts in the first
+                    // cell both cover, so bodies spanning several meet once.
+                    const bool meet = (b->member > i) & (a.minX <= b->maxX) & (b->minX <= a.maxX) &
+                                      (a.minZ <= b->maxZ) & (b->minZ <= a.maxZ) &
+                                      (x == std::max(span.firstX, b->firstX)) &
+                                      (z == std::max(span.firstZ, b->firstZ));
+                    *out = {a.body, b->body};
+                    out += meet ? 1 : 0;
+                }
+                found = static_cast<std::size_t>(out - _candidates.data());
+            }
+        }
+    }
+    return found;
+}
+
+std::size_t TriggerGrid::PairsAcross(std::uint32_t asking, std::uint32_t tabled, std::size_t found) {
+    const CellTable& table = _groups[tabled].table;
+    // Which body of the pair is named first follows the groups' order.
+    const bool askingFirst = asking < tabled;
+    for (const Member& a : _groups[asking].members) {
+        const CellSpan span = SpanIn(table, a);
+        // The table holds nothing outside its own cells.
+        const std::int32_t firstX = std::max(span.firstX, 0);
+        const std::int32_t lastX = std::min(span.lastX, table.width - 1);
+        const std::int32_t firstZ = std::max(span.firstZ, 0);
+        const std::int32_t lastZ = std::min(span.lastZ, table.height - 1);
+        for (std::int32_t z = firstZ; z <= lastZ; ++z) {
+            for (std::int32_t x = firstX; x <= lastX; ++x) {
+                const auto cell = static_cast<std::size_t>(z * table.width + x);
+                const CellTable::Entry* b = table.entries.data() + table.starts[cell];
+                const CellTable::Entry* end = table.entries.data() + table.starts[cell + 1];
+                Candidate* out = CandidateRoom(found, static_cast<std::size_t>(end - b));
+                for (; b < end; ++b) {
+                    const bool meet = (a.minX <= b->maxX) & (b->minX <= a.maxX) & (a.minZ <= b->maxZ) &
+                                      (b->minZ <= a.maxZ) & (x == std::max(span.firstX, b->firstX)) &
+                                      (z == std::max(span.firstZ, b->firstZ));
+                    *out = askingFirst ? Candidate{a.body, b->body} : Candidate{b->body, a.body};
+                    out += meet ? 1 : 0;
+                }
+                found = static_cast<std::size_t>(out - _candidates.data());
+            }
+        }
+    }
+    return found;
 }
 
 }  // namespace engine

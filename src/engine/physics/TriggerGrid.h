@@ -66,19 +66,25 @@ private:
         std::uint32_t layerBit;
         std::uint32_t mask;
     };
-    // One group's members laid out in cells, each cell a list through
-    // `links`. Between steps every head is empty again.
+    // One group's members laid out in cells: a counting sort by cell, so
+    // that a look-up reads each cell's bodies from one stretch of memory.
     struct CellTable {
-        struct Link {
+        // A member in one of its cells, with what a look-up tests.
+        struct Entry {
+            float minX, minZ, maxX, maxZ;
+            std::uint32_t body;
             std::uint32_t member;
-            std::int32_t next;
-            std::uint32_t cell;
+            std::int32_t firstX, firstZ;  // the member's first table cell along each axis
         };
+        static_assert(sizeof(Entry) == 32);
         std::int32_t originX = 0, originZ = 0;  // grid cell of the table's first cell
         std::int32_t width = 0, height = 0;
-        int shift = 0;                    // a table cell spans 2^shift grid cells along each axis
-        std::vector<std::int32_t> heads;  // kept at its largest size
-        std::vector<Link> links;
+        int shift = 0;                      // a table cell spans 2^shift grid cells along each axis
+        std::vector<std::uint32_t> starts;  // per cell, where its entries start; one more at the end
+        std::vector<Entry> entries;
+    };
+    struct Candidate {
+        std::uint32_t a, b;
     };
     // Table cells of one body, along one axis each.
     struct CellSpan {
@@ -92,7 +98,6 @@ private:
         CellTable table;
     };
     static constexpr int kNoGroup = -1;
-    static constexpr std::int32_t kNoLink = -1;
 
     static bool MayTouch(std::uint32_t layerBitA, std::uint32_t maskA, std::uint32_t layerBitB,
                          std::uint32_t maskB) {
@@ -104,12 +109,12 @@ private:
     // rest fill tables and which look them up, and fills the tables.
     void FillTables();
     static void FillTable(Group& group);
-    static void EmptyTable(CellTable& table);
+    // Room for `more` candidates past `used`.
+    Candidate* CandidateRoom(std::size_t used, std::size_t more);
     static CellSpan SpanIn(const CellTable& table, const Member& m);
-    template <class Fn>
-    void PairsWithin(const Group& group, Fn& fn) const;
-    template <class Fn>
-    void PairsAcross(std::uint32_t asking, std::uint32_t tabled, Fn& fn) const;
+    // Both append the pairs they find to the candidates and return their new count.
+    std::size_t PairsWithin(const Group& group, std::size_t found);
+    std::size_t PairsAcross(std::uint32_t asking, std::uint32_t tabled, std::size_t found);
     template <class Fn>
     void PairsOfLarge(Fn& fn) const;
     // Written so that a broken (NaN) bound meets everything along its axis.
@@ -127,72 +132,13 @@ private:
     std::uint32_t _selfGroups = 0;          // tabled groups whose bodies may touch one another
     std::array<std::uint32_t, 32> _asks{};  // per group, the tabled groups its bodies look up
     std::vector<Loose> _large;              // bodies kept out of the tables
+    std::vector<Candidate> _candidates;     // pairs found in the tables, kept at its largest size
 };
 
 inline TriggerGrid::CellSpan TriggerGrid::SpanIn(const CellTable& table, const Member& m) {
     // Shifting floors negative offsets too, so every mapping stays monotonic.
     return {(m.firstX - table.originX) >> table.shift, (m.firstX + m.moreX - table.originX) >> table.shift,
             (m.firstZ - table.originZ) >> table.shift, (m.firstZ + m.moreZ - table.originZ) >> table.shift};
-}
-
-template <class Fn>
-void TriggerGrid::PairsWithin(const Group& group, Fn& fn) const {
-    const CellTable& table = group.table;
-    const std::vector<Member>& members = group.members;
-    for (std::uint32_t i = 0; i < members.size(); ++i) {
-        const Member& a = members[i];
-        const CellSpan span = SpanIn(table, a);
-        for (std::int32_t z = span.firstZ; z <= span.lastZ; ++z) {
-            for (std::int32_t x = span.firstX; x <= span.lastX; ++x) {
-                std::int32_t link = table.heads[static_cast<std::size_t>(z * table.width + x)];
-                for (; link != kNoLink; link = table.links[static_cast<std::size_t>(link)].next) {
-                    const std::uint32_t j = table.links[static_cast<std::size_t>(link)].member;
-                    const Member& b = members[j];
-                    const CellSpan other = SpanIn(table, b);
-                    // One unbranched test: most pairs that share a cell fail
-                    // some part of it at random. A pair counts in the first
-                    // cell both cover, so bodies spanning several meet once.
-                    const bool meet = (j > i) & (a.minX <= b.maxX) & (b.minX <= a.maxX) & (a.minZ <= b.maxZ) &
-                                      (b.minZ <= a.maxZ) & (x == std::max(span.firstX, other.firstX)) &
-                                      (z == std::max(span.firstZ, other.firstZ));
-                    if (meet) fn(a.body, b.body);
-                }
-            }
-        }
-    }
-}
-
-template <class Fn>
-void TriggerGrid::PairsAcross(std::uint32_t asking, std::uint32_t tabled, Fn& fn) const {
-    const Group& tableGroup = _groups[tabled];
-    const CellTable& table = tableGroup.table;
-    const bool askingFirst = asking < tabled;
-    for (const Member& a : _groups[asking].members) {
-        const CellSpan span = SpanIn(table, a);
-        // The table holds nothing outside its own cells.
-        const std::int32_t firstX = std::max(span.firstX, 0);
-        const std::int32_t lastX = std::min(span.lastX, table.width - 1);
-        const std::int32_t firstZ = std::max(span.firstZ, 0);
-        const std::int32_t lastZ = std::min(span.lastZ, table.height - 1);
-        for (std::int32_t z = firstZ; z <= lastZ; ++z) {
-            for (std::int32_t x = firstX; x <= lastX; ++x) {
-                std::int32_t link = table.heads[static_cast<std::size_t>(z * table.width + x)];
-                for (; link != kNoLink; link = table.links[static_cast<std::size_t>(link)].next) {
-                    const Member& b = tableGroup.members[table.links[static_cast<std::size_t>(link)].member];
-                    const CellSpan other = SpanIn(table, b);
-                    const bool meet = (a.minX <= b.maxX) & (b.minX <= a.maxX) & (a.minZ <= b.maxZ) &
-                                      (b.minZ <= a.maxZ) & (x == std::max(span.firstX, other.firstX)) &
-                                      (z == std::max(span.firstZ, other.firstZ));
-                    if (!meet) continue;
-                    if (askingFirst) {
-                        fn(a.body, b.body);
-                    } else {
-                        fn(b.body, a.body);
-                    }
-                }
-            }
-        }
-    }
 }
 
 template <class Fn>
@@ -217,15 +163,17 @@ void TriggerGrid::PairsOfLarge(Fn& fn) const {
 template <class Fn>
 void TriggerGrid::ForEachCandidatePair(Fn&& fn) {
     FillTables();
+    std::size_t found = 0;
     for (std::uint32_t self = _selfGroups; self != 0; self &= self - 1) {
-        PairsWithin(_groups[static_cast<std::size_t>(std::countr_zero(self))], fn);
+        found = PairsWithin(_groups[static_cast<std::size_t>(std::countr_zero(self))], found);
     }
     for (std::uint32_t used = _usedGroups; used != 0; used &= used - 1) {
         const auto asking = static_cast<std::uint32_t>(std::countr_zero(used));
         for (std::uint32_t asks = _asks[asking]; asks != 0; asks &= asks - 1) {
-            PairsAcross(asking, static_cast<std::uint32_t>(std::countr_zero(asks)), fn);
+            found = PairsAcross(asking, static_cast<std::uint32_t>(std::countr_zero(asks)), found);
         }
     }
+    for (std::size_t i = 0; i < found; ++i) fn(_candidates[i].a, _candidates[i].b);
     if (!_large.empty()) PairsOfLarge(fn);
 }
 
