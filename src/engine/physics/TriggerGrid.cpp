@@ -160,14 +160,12 @@ void TriggerGrid::FillTable(Group& group) {
         table.starts[cell] = running;
     }
     table.starts[cells] = running;
-    table.entries.resize(entryCount);
+    table.members.resize(entryCount);
     for (std::uint32_t i = 0; i < group.members.size(); ++i) {
-        const Member& m = group.members[i];
-        const CellSpan span = SpanIn(table, m);
-        const CellTable::Entry entry{m.minX, m.minZ, m.maxX, m.maxZ, m.body, i, span.firstX, span.firstZ};
+        const CellSpan span = SpanIn(table, group.members[i]);
         for (std::int32_t z = span.firstZ; z <= span.lastZ; ++z) {
             for (std::int32_t x = span.firstX; x <= span.lastX; ++x) {
-                table.entries[--table.starts[static_cast<std::size_t>(z * table.width + x)]] = entry;
+                table.members[--table.starts[static_cast<std::size_t>(z * table.width + x)]] = i;
             }
         }
     }
@@ -187,19 +185,21 @@ std::size_t TriggerGrid::PairsWithin(const Group& group, std::size_t found) {
         for (std::int32_t z = span.firstZ; z <= span.lastZ; ++z) {
             for (std::int32_t x = span.firstX; x <= span.lastX; ++x) {
                 const auto cell = static_cast<std::size_t>(z * table.width + x);
-                const CellTable::Entry* b = table.entries.data() + table.starts[cell];
-                const CellTable::Entry* end = table.entries.data() + table.starts[cell + 1];
-                Candidate* out = CandidateRoom(found, static_cast<std::size_t>(end - b));
-                for (; b < end; ++b) {
+                const std::uint32_t* index = table.members.data() + table.starts[cell];
+                const std::uint32_t* end = table.members.data() + table.starts[cell + 1];
+                Candidate* out = CandidateRoom(found, static_cast<std::size_t>(end - index));
+                for (; index < end; ++index) {
+                    const Member& b = members[*index];
+                    const CellSpan other = SpanIn(table, b);
                     // Written every time and kept only where the pair meets,
                     // with no branch: most pairs that share a cell fail some
                     // part of the test at random. A pair counts in the first
                     // cell both cover, so bodies spanning several meet once.
-                    const bool meet = (b->member > i) & (a.minX <= b->maxX) & (b->minX <= a.maxX) &
-                                      (a.minZ <= b->maxZ) & (b->minZ <= a.maxZ) &
-                                      (x == std::max(span.firstX, b->firstX)) &
-                                      (z == std::max(span.firstZ, b->firstZ));
-                    *out = {a.body, b->body};
+                    const bool meet = (*index > i) & (a.minX <= b.maxX) & (b.minX <= a.maxX) &
+                                      (a.minZ <= b.maxZ) & (b.minZ <= a.maxZ) &
+                                      (x == std::max(span.firstX, other.firstX)) &
+                                      (z == std::max(span.firstZ, other.firstZ));
+                    *out = {a.body, b.body};
                     out += meet ? 1 : 0;
                 }
                 found = static_cast<std::size_t>(out - _candidates.data());
@@ -211,6 +211,7 @@ std::size_t TriggerGrid::PairsWithin(const Group& group, std::size_t found) {
 
 std::size_t TriggerGrid::PairsAcross(std::uint32_t asking, std::uint32_t tabled, std::size_t found) {
     const CellTable& table = _groups[tabled].table;
+    const std::vector<Member>& tabledMembers = _groups[tabled].members;
     // Which body of the pair is named first follows the groups' order.
     const bool askingFirst = asking < tabled;
     for (const Member& a : _groups[asking].members) {
@@ -223,14 +224,16 @@ std::size_t TriggerGrid::PairsAcross(std::uint32_t asking, std::uint32_t tabled,
         for (std::int32_t z = firstZ; z <= lastZ; ++z) {
             for (std::int32_t x = firstX; x <= lastX; ++x) {
                 const auto cell = static_cast<std::size_t>(z * table.width + x);
-                const CellTable::Entry* b = table.entries.data() + table.starts[cell];
-                const CellTable::Entry* end = table.entries.data() + table.starts[cell + 1];
-                Candidate* out = CandidateRoom(found, static_cast<std::size_t>(end - b));
-                for (; b < end; ++b) {
-                    const bool meet = (a.minX <= b->maxX) & (b->minX <= a.maxX) & (a.minZ <= b->maxZ) &
-                                      (b->minZ <= a.maxZ) & (x == std::max(span.firstX, b->firstX)) &
-                                      (z == std::max(span.firstZ, b->firstZ));
-                    *out = askingFirst ? Candidate{a.body, b->body} : Candidate{b->body, a.body};
+                const std::uint32_t* index = table.members.data() + table.starts[cell];
+                const std::uint32_t* end = table.members.data() + table.starts[cell + 1];
+                Candidate* out = CandidateRoom(found, static_cast<std::size_t>(end - index));
+                for (; index < end; ++index) {
+                    const Member& b = tabledMembers[*index];
+                    const CellSpan other = SpanIn(table, b);
+                    const bool meet = (a.minX <= b.maxX) & (b.minX <= a.maxX) & (a.minZ <= b.maxZ) &
+                                      (b.minZ <= a.maxZ) & (x == std::max(span.firstX, other.firstX)) &
+                                      (z == std::max(span.firstZ, other.firstZ));
+                    *out = askingFirst ? Candidate{a.body, b.body} : Candidate{b.body, a.body};
                     out += meet ? 1 : 0;
                 }
                 found = static_cast<std::size_t>(out - _candidates.data());

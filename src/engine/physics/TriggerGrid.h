@@ -66,22 +66,14 @@ private:
         std::uint32_t layerBit;
         std::uint32_t mask;
     };
-    // One group's members laid out in cells: a counting sort by cell, so
-    // that a look-up reads each cell's bodies from one stretch of memory.
+    // One group's members laid out in cells: a counting sort of their
+    // indices by cell, small enough to write at random.
     struct CellTable {
-        // A member in one of its cells, with what a look-up tests.
-        struct Entry {
-            float minX, minZ, maxX, maxZ;
-            std::uint32_t body;
-            std::uint32_t member;
-            std::int32_t firstX, firstZ;  // the member's first table cell along each axis
-        };
-        static_assert(sizeof(Entry) == 32);
         std::int32_t originX = 0, originZ = 0;  // grid cell of the table's first cell
         std::int32_t width = 0, height = 0;
-        int shift = 0;                      // a table cell spans 2^shift grid cells along each axis
-        std::vector<std::uint32_t> starts;  // per cell, where its entries start; one more at the end
-        std::vector<Entry> entries;
+        int shift = 0;                       // a table cell spans 2^shift grid cells along each axis
+        std::vector<std::uint32_t> starts;   // per cell, where its members start; one more at the end
+        std::vector<std::uint32_t> members;  // indices into the group's members, by cell
     };
     struct Candidate {
         std::uint32_t a, b;
