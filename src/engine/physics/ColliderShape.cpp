@@ -31,7 +31,9 @@ void PlaceCapsule(const ColliderShape& shape, const Matrix4& localToWorld, World
     const int axis = shape.axis;
     const int across1 = (axis + 1) % 3;
     const int across2 = (axis + 2) % 3;
-    const Vector3 scales = AxisScales(localToWorld);
+    // An array, not a vector: indexing a vector by a run-time axis is a switch.
+    const Vector3 scaleVector = AxisScales(localToWorld);
+    const float scales[3] = {scaleVector.x, scaleVector.y, scaleVector.z};
     const float radius = std::abs(shape.radius) * std::max(scales[across1], scales[across2]);
     const float halfLength = std::abs(shape.height) * scales[axis] * 0.5f;
     const float halfSegment = std::max(0.f, halfLength - radius);
