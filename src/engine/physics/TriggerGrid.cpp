@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -12,6 +13,9 @@ constexpr std::int64_t kMinTableCells = 4096;
 constexpr std::int64_t kTableCellsPerMember = 8;
 // Cell coordinates beyond this are a broken position, not a place in an arena.
 constexpr float kFarthestCell = 1e8f;
+// A look-up reaches back a little further than the widest member, so that no
+// rounding of the widths or of the subtraction can cost a pair.
+constexpr float kReachSlack = 1e-5f;
 
 // std::floor without SSE4.1 is a long sequence; the value is known to be in range.
 std::int32_t FloorToCell(float value) {
@@ -122,11 +126,14 @@ void TriggerGrid::FillTable(Group& group) {
     CellTable& table = group.table;
     std::int32_t minX = group.members.front().firstX, minZ = group.members.front().firstZ;
     std::int32_t maxX = minX, maxZ = minZ;
+    float reachX = 0.f, reachZ = 0.f;
     for (const Member& m : group.members) {
         minX = std::min(minX, m.firstX);
         minZ = std::min(minZ, m.firstZ);
-        maxX = std::max(maxX, m.firstX + m.moreX);
-        maxZ = std::max(maxZ, m.firstZ + m.moreZ);
+        maxX = std::max(maxX, m.firstX);
+        maxZ = std::max(maxZ, m.firstZ);
+        reachX = std::max(reachX, m.maxX - m.minX);
+        reachZ = std::max(reachZ, m.maxZ - m.minZ);
     }
     int shift = 0;
     auto cellsAt = [&](int s) {
@@ -139,20 +146,16 @@ void TriggerGrid::FillTable(Group& group) {
     table.shift = shift;
     table.width = ((maxX - minX) >> shift) + 1;
     table.height = ((maxZ - minZ) >> shift) + 1;
+    table.reachX = reachX;
+    table.reachZ = reachZ;
     const auto cells = static_cast<std::size_t>(table.width) * static_cast<std::size_t>(table.height);
     table.starts.assign(cells + 1, 0u);
 
-    std::uint32_t entryCount = 0;
-    for (const Member& m : group.members) {
-        const CellSpan span = SpanIn(table, m);
-        for (std::int32_t z = span.firstZ; z <= span.lastZ; ++z) {
-            for (std::int32_t x = span.firstX; x <= span.lastX; ++x) {
-                ++table.starts[static_cast<std::size_t>(z * table.width + x)];
-            }
-        }
-        entryCount +=
-            static_cast<std::uint32_t>((span.lastX - span.firstX + 1) * (span.lastZ - span.firstZ + 1));
-    }
+    auto cellOf = [&table](const Member& m) {
+        return static_cast<std::size_t>(TableCellZ(table, m.firstZ) * table.width +
+                                        TableCellX(table, m.firstX));
+    };
+    for (const Member& m : group.members) ++table.starts[cellOf(m)];
     // Each cell's count becomes its end, and filling walks it down to its start.
     std::uint32_t running = 0;
     for (std::size_t cell = 0; cell < cells; ++cell) {
@@ -160,15 +163,21 @@ void TriggerGrid::FillTable(Group& group) {
         table.starts[cell] = running;
     }
     table.starts[cells] = running;
-    table.members.resize(entryCount);
+    table.members.resize(group.members.size());
     for (std::uint32_t i = 0; i < group.members.size(); ++i) {
-        const CellSpan span = SpanIn(table, group.members[i]);
-        for (std::int32_t z = span.firstZ; z <= span.lastZ; ++z) {
-            for (std::int32_t x = span.firstX; x <= span.lastX; ++x) {
-                table.members[--table.starts[static_cast<std::size_t>(z * table.width + x)]] = i;
-            }
-        }
+        table.members[--table.starts[cellOf(group.members[i])]] = i;
     }
+}
+
+TriggerGrid::CellRange TriggerGrid::LookUpRange(const CellTable& table, const Member& m) {
+    constexpr float kInverse = 1.f / kCellSize;
+    const float lowX = m.minX - table.reachX - (std::abs(m.minX) + table.reachX) * kReachSlack;
+    const float lowZ = m.minZ - table.reachZ - (std::abs(m.minZ) + table.reachZ) * kReachSlack;
+    // The table holds nothing outside its own cells.
+    return {std::max(TableCellX(table, FloorToCell(lowX * kInverse)), 0),
+            std::min(TableCellX(table, m.firstX + m.moreX), table.width - 1),
+            std::max(TableCellZ(table, FloorToCell(lowZ * kInverse)), 0),
+            std::min(TableCellZ(table, m.firstZ + m.moreZ), table.height - 1)};
 }
 
 TriggerGrid::Candidate* TriggerGrid::CandidateRoom(std::size_t used, std::size_t more) {
@@ -181,24 +190,20 @@ std::size_t TriggerGrid::PairsWithin(const Group& group, std::size_t found) {
     const std::vector<Member>& members = group.members;
     for (std::uint32_t i = 0; i < members.size(); ++i) {
         const Member& a = members[i];
-        const CellSpan span = SpanIn(table, a);
-        for (std::int32_t z = span.firstZ; z <= span.lastZ; ++z) {
-            for (std::int32_t x = span.firstX; x <= span.lastX; ++x) {
+        const CellRange range = LookUpRange(table, a);
+        for (std::int32_t z = range.firstZ; z <= range.lastZ; ++z) {
+            for (std::int32_t x = range.firstX; x <= range.lastX; ++x) {
                 const auto cell = static_cast<std::size_t>(z * table.width + x);
                 const std::uint32_t* index = table.members.data() + table.starts[cell];
                 const std::uint32_t* end = table.members.data() + table.starts[cell + 1];
                 Candidate* out = CandidateRoom(found, static_cast<std::size_t>(end - index));
                 for (; index < end; ++index) {
-                    const Member& b = members[*index];
-                    const CellSpan other = SpanIn(table, b);
                     // Written every time and kept only where the pair meets,
-                    // with no branch: most pairs that share a cell fail some
-                    // part of the test at random. A pair counts in the first
-                    // cell both cover, so bodies spanning several meet once.
+                    // with no branch: most pairs tested fail some part of the
+                    // test at random.
+                    const Member& b = members[*index];
                     const bool meet = (*index > i) & (a.minX <= b.maxX) & (b.minX <= a.maxX) &
-                                      (a.minZ <= b.maxZ) & (b.minZ <= a.maxZ) &
-                                      (x == std::max(span.firstX, other.firstX)) &
-                                      (z == std::max(span.firstZ, other.firstZ));
+                                      (a.minZ <= b.maxZ) & (b.minZ <= a.maxZ);
                     *out = {a.body, b.body};
                     out += meet ? 1 : 0;
                 }
@@ -215,24 +220,17 @@ std::size_t TriggerGrid::PairsAcross(std::uint32_t asking, std::uint32_t tabled,
     // Which body of the pair is named first follows the groups' order.
     const bool askingFirst = asking < tabled;
     for (const Member& a : _groups[asking].members) {
-        const CellSpan span = SpanIn(table, a);
-        // The table holds nothing outside its own cells.
-        const std::int32_t firstX = std::max(span.firstX, 0);
-        const std::int32_t lastX = std::min(span.lastX, table.width - 1);
-        const std::int32_t firstZ = std::max(span.firstZ, 0);
-        const std::int32_t lastZ = std::min(span.lastZ, table.height - 1);
-        for (std::int32_t z = firstZ; z <= lastZ; ++z) {
-            for (std::int32_t x = firstX; x <= lastX; ++x) {
+        const CellRange range = LookUpRange(table, a);
+        for (std::int32_t z = range.firstZ; z <= range.lastZ; ++z) {
+            for (std::int32_t x = range.firstX; x <= range.lastX; ++x) {
                 const auto cell = static_cast<std::size_t>(z * table.width + x);
                 const std::uint32_t* index = table.members.data() + table.starts[cell];
                 const std::uint32_t* end = table.members.data() + table.starts[cell + 1];
                 Candidate* out = CandidateRoom(found, static_cast<std::size_t>(end - index));
                 for (; index < end; ++index) {
                     const Member& b = tabledMembers[*index];
-                    const CellSpan other = SpanIn(table, b);
-                    const bool meet = (a.minX <= b.maxX) & (b.minX <= a.maxX) & (a.minZ <= b.maxZ) &
-                                      (b.minZ <= a.maxZ) & (x == std::max(span.firstX, other.firstX)) &
-                                      (z == std::max(span.firstZ, other.firstZ));
+                    const bool meet =
+                        (a.minX <= b.maxX) & (b.minX <= a.maxX) & (a.minZ <= b.maxZ) & (b.minZ <= a.maxZ);
                     *out = askingFirst ? Candidate{a.body, b.body} : Candidate{b.body, a.body};
                     out += meet ? 1 : 0;
                 }

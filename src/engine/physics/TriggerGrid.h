@@ -66,21 +66,25 @@ private:
         std::uint32_t layerBit;
         std::uint32_t mask;
     };
-    // One group's members laid out in cells: a counting sort of their
-    // indices by cell, small enough to write at random.
+    // One group's members laid out in cells, each in the one cell of its
+    // lowest corner: a counting sort of their indices by cell. A look-up
+    // reaches back by the group's widest member, so it finds every member it
+    // may meet, each once.
     struct CellTable {
         std::int32_t originX = 0, originZ = 0;  // grid cell of the table's first cell
         std::int32_t width = 0, height = 0;
-        int shift = 0;                       // a table cell spans 2^shift grid cells along each axis
+        int shift = 0;       // a table cell spans 2^shift grid cells along each axis
+        float reachX = 0.f;  // how far below a member's bounds a member meeting it may start
+        float reachZ = 0.f;
         std::vector<std::uint32_t> starts;   // per cell, where its members start; one more at the end
         std::vector<std::uint32_t> members;  // indices into the group's members, by cell
     };
+    // The table cells a look-up reads.
+    struct CellRange {
+        std::int32_t firstX, lastX, firstZ, lastZ;
+    };
     struct Candidate {
         std::uint32_t a, b;
-    };
-    // Table cells of one body, along one axis each.
-    struct CellSpan {
-        std::int32_t firstX, lastX, firstZ, lastZ;
     };
     struct Group {
         std::uint32_t layerBit;
@@ -103,7 +107,13 @@ private:
     static void FillTable(Group& group);
     // Room for `more` candidates past `used`.
     Candidate* CandidateRoom(std::size_t used, std::size_t more);
-    static CellSpan SpanIn(const CellTable& table, const Member& m);
+    static std::int32_t TableCellX(const CellTable& table, std::int32_t gridCell) {
+        return (gridCell - table.originX) >> table.shift;
+    }
+    static std::int32_t TableCellZ(const CellTable& table, std::int32_t gridCell) {
+        return (gridCell - table.originZ) >> table.shift;
+    }
+    static CellRange LookUpRange(const CellTable& table, const Member& m);
     // Both append the pairs they find to the candidates and return their new count.
     std::size_t PairsWithin(const Group& group, std::size_t found);
     std::size_t PairsAcross(std::uint32_t asking, std::uint32_t tabled, std::size_t found);
@@ -126,12 +136,6 @@ private:
     std::vector<Loose> _large;              // bodies kept out of the tables
     std::vector<Candidate> _candidates;     // pairs found in the tables, kept at its largest size
 };
-
-inline TriggerGrid::CellSpan TriggerGrid::SpanIn(const CellTable& table, const Member& m) {
-    // Shifting floors negative offsets too, so every mapping stays monotonic.
-    return {(m.firstX - table.originX) >> table.shift, (m.firstX + m.moreX - table.originX) >> table.shift,
-            (m.firstZ - table.originZ) >> table.shift, (m.firstZ + m.moreZ - table.originZ) >> table.shift};
-}
 
 template <class Fn>
 void TriggerGrid::PairsOfLarge(Fn& fn) const {

@@ -191,6 +191,29 @@ TEST(TriggerGridTest, ACrowdWithOneBodyFarAwayStillMeetsWhomItTouches) {
     ExpectBruteForcePairsOnce(boxes);
 }
 
+TEST(TriggerGridTest, BodiesThatJustTouchFarFromTheOriginMeetBesideAWideOne) {
+    // A look-up reaches back by its partner group's widest body: bodies that
+    // end exactly where a weapon starts, where float widths round, must
+    // still be found, with one wide body in the group and without.
+    for (const float origin : {0.f, 3000.f, -123456.f}) {
+        for (const bool withWide : {false, true}) {
+            std::mt19937 random(13);
+            std::uniform_real_distribution<float> place(-6.f, 6.f);
+            std::uniform_real_distribution<float> width(0.1f, 1.9f);
+            std::vector<Box> boxes;
+            for (int i = 0; i < 200; ++i) {
+                const float x = origin + place(random), z = origin + place(random);
+                const float w = width(random);
+                boxes.push_back({x, z, x + w, z + w, 0, kMasks[0]});  // a body
+                // A weapon whose corner is exactly the body's far corner.
+                if (i % 2 == 0) boxes.push_back({x + w, z + w, x + w + 0.3f, z + w + 0.2f, 2, kMasks[2]});
+            }
+            if (withWide) boxes.push_back({origin - 9.f, origin, origin + 9.f, origin + 0.5f, 0, kMasks[0]});
+            ExpectBruteForcePairsOnce(boxes);
+        }
+    }
+}
+
 TEST(TriggerGridTest, EachPairNamesItsBodiesInInsertionOrderOfTheirGroupsWhicheverGroupIsLarger) {
     // Narrow tests need not be symmetric, so which body comes first must not
     // depend on how the pairs were found: the group that met the grid first,
