@@ -191,24 +191,24 @@ std::size_t TriggerGrid::PairsWithin(const Group& group, std::size_t found) {
     for (std::uint32_t i = 0; i < members.size(); ++i) {
         const Member& a = members[i];
         const CellRange range = LookUpRange(table, a);
+        if (range.firstX > range.lastX) continue;
         for (std::int32_t z = range.firstZ; z <= range.lastZ; ++z) {
-            for (std::int32_t x = range.firstX; x <= range.lastX; ++x) {
-                const auto cell = static_cast<std::size_t>(z * table.width + x);
-                const std::uint32_t* index = table.members.data() + table.starts[cell];
-                const std::uint32_t* end = table.members.data() + table.starts[cell + 1];
-                Candidate* out = CandidateRoom(found, static_cast<std::size_t>(end - index));
-                for (; index < end; ++index) {
-                    // Written every time and kept only where the pair meets,
-                    // with no branch: most pairs tested fail some part of the
-                    // test at random.
-                    const Member& b = members[*index];
-                    const bool meet = (*index > i) & (a.minX <= b.maxX) & (b.minX <= a.maxX) &
-                                      (a.minZ <= b.maxZ) & (b.minZ <= a.maxZ);
-                    *out = {a.body, b.body};
-                    out += meet ? 1 : 0;
-                }
-                found = static_cast<std::size_t>(out - _candidates.data());
+            // The cells of one row lie side by side in the sorted indices.
+            const auto rowStart = static_cast<std::size_t>(z * table.width);
+            const std::uint32_t* index = table.members.data() + table.starts[rowStart + range.firstX];
+            const std::uint32_t* end = table.members.data() + table.starts[rowStart + range.lastX + 1];
+            Candidate* out = CandidateRoom(found, static_cast<std::size_t>(end - index));
+            for (; index < end; ++index) {
+                // Written every time and kept only where the pair meets,
+                // with no branch: most pairs tested fail some part of the
+                // test at random.
+                const Member& b = members[*index];
+                const bool meet = (*index > i) & (a.minX <= b.maxX) & (b.minX <= a.maxX) &
+                                  (a.minZ <= b.maxZ) & (b.minZ <= a.maxZ);
+                *out = {a.body, b.body};
+                out += meet ? 1 : 0;
             }
+            found = static_cast<std::size_t>(out - _candidates.data());
         }
     }
     return found;
@@ -221,21 +221,20 @@ std::size_t TriggerGrid::PairsAcross(std::uint32_t asking, std::uint32_t tabled,
     const bool askingFirst = asking < tabled;
     for (const Member& a : _groups[asking].members) {
         const CellRange range = LookUpRange(table, a);
+        if (range.firstX > range.lastX) continue;
         for (std::int32_t z = range.firstZ; z <= range.lastZ; ++z) {
-            for (std::int32_t x = range.firstX; x <= range.lastX; ++x) {
-                const auto cell = static_cast<std::size_t>(z * table.width + x);
-                const std::uint32_t* index = table.members.data() + table.starts[cell];
-                const std::uint32_t* end = table.members.data() + table.starts[cell + 1];
-                Candidate* out = CandidateRoom(found, static_cast<std::size_t>(end - index));
-                for (; index < end; ++index) {
-                    const Member& b = tabledMembers[*index];
-                    const bool meet =
-                        (a.minX <= b.maxX) & (b.minX <= a.maxX) & (a.minZ <= b.maxZ) & (b.minZ <= a.maxZ);
-                    *out = askingFirst ? Candidate{a.body, b.body} : Candidate{b.body, a.body};
-                    out += meet ? 1 : 0;
-                }
-                found = static_cast<std::size_t>(out - _candidates.data());
+            const auto rowStart = static_cast<std::size_t>(z * table.width);
+            const std::uint32_t* index = table.members.data() + table.starts[rowStart + range.firstX];
+            const std::uint32_t* end = table.members.data() + table.starts[rowStart + range.lastX + 1];
+            Candidate* out = CandidateRoom(found, static_cast<std::size_t>(end - index));
+            for (; index < end; ++index) {
+                const Member& b = tabledMembers[*index];
+                const bool meet =
+                    (a.minX <= b.maxX) & (b.minX <= a.maxX) & (a.minZ <= b.maxZ) & (b.minZ <= a.maxZ);
+                *out = askingFirst ? Candidate{a.body, b.body} : Candidate{b.body, a.body};
+                out += meet ? 1 : 0;
             }
+            found = static_cast<std::size_t>(out - _candidates.data());
         }
     }
     return found;

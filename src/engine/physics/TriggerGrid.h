@@ -79,7 +79,7 @@ private:
         std::vector<std::uint32_t> starts;   // per cell, where its members start; one more at the end
         std::vector<std::uint32_t> members;  // indices into the group's members, by cell
     };
-    // The table cells a look-up reads.
+    // The table cells a look-up reads; none along an axis where last < first.
     struct CellRange {
         std::int32_t firstX, lastX, firstZ, lastZ;
     };
