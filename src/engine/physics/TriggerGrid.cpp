@@ -23,6 +23,21 @@ std::int32_t FloorToCell(float value) {
     return truncated - (value < static_cast<float>(truncated) ? 1 : 0);
 }
 
+// The same for a body's four bounds at once, as one vector on any target
+// that has them.
+struct FloorCells {
+    std::int32_t firstX, firstZ, lastX, lastZ;
+};
+FloorCells FloorToCells(float x0, float z0, float x1, float z1) {
+    using Floats = float __attribute__((vector_size(16)));
+    using Ints = std::int32_t __attribute__((vector_size(16)));
+    const Floats values = {x0, z0, x1, z1};
+    const Ints truncated = __builtin_convertvector(values, Ints);
+    // A true lane of a vector comparison is -1.
+    const Ints floored = truncated + (values < __builtin_convertvector(truncated, Floats));
+    return {floored[0], floored[1], floored[2], floored[3]};
+}
+
 }  // namespace
 
 TriggerGrid::TriggerGrid(std::size_t fewBodies) : _fewBodies(fewBodies) {
@@ -69,10 +84,8 @@ void TriggerGrid::Insert(std::uint32_t body, float minX, float minZ, float maxX,
     // Written so that NaN bounds land in the oversized list too.
     const bool inRange =
         x0 >= -kFarthestCell && z0 >= -kFarthestCell && x1 <= kFarthestCell && z1 <= kFarthestCell;
-    const std::int32_t firstX = inRange ? FloorToCell(x0) : 0;
-    const std::int32_t firstZ = inRange ? FloorToCell(z0) : 0;
-    const std::int32_t lastX = inRange ? FloorToCell(x1) : 0;
-    const std::int32_t lastZ = inRange ? FloorToCell(z1) : 0;
+    const auto [firstX, firstZ, lastX, lastZ] =
+        inRange ? FloorToCells(x0, z0, x1, z1) : FloorCells{0, 0, 0, 0};
     const std::int64_t cells = std::int64_t{lastX - firstX + 1} * std::int64_t{lastZ - firstZ + 1};
     const int group = GroupOf(layer, layerBit, mask);
     if (!inRange || cells > kMaxCellsPerBody || group == kNoGroup) {
