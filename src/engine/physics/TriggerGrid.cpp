@@ -55,9 +55,8 @@ void TriggerGrid::Clear() {
     _large.clear();
 }
 
-int TriggerGrid::GroupOf(int layer, std::uint32_t layerBit, std::uint32_t mask) {
+int TriggerGrid::FindOrMakeGroup(int layer, std::uint32_t layerBit, std::uint32_t mask) {
     int& last = _lastGroupOfLayer[static_cast<std::size_t>(layer)];
-    if (last != kNoGroup && _groups[static_cast<std::size_t>(last)].mask == mask) return last;
     for (std::size_t g = 0; g < _groups.size(); ++g) {
         if (_groups[g].layerBit == layerBit && _groups[g].mask == mask) return last = static_cast<int>(g);
     }

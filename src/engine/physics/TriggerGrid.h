@@ -100,7 +100,13 @@ private:
         return (maskA & layerBitB) != 0 && (maskB & layerBitA) != 0;
     }
     // The group of this layer and mask, made on first use; kNoGroup once all are taken.
-    int GroupOf(int layer, std::uint32_t layerBit, std::uint32_t mask);
+    int GroupOf(int layer, std::uint32_t layerBit, std::uint32_t mask) {
+        // Almost always where the layer's last body went.
+        const int last = _lastGroupOfLayer[static_cast<std::size_t>(layer)];
+        if (last != kNoGroup && _groups[static_cast<std::size_t>(last)].mask == mask) return last;
+        return FindOrMakeGroup(layer, layerBit, mask);
+    }
+    int FindOrMakeGroup(int layer, std::uint32_t layerBit, std::uint32_t mask);
     // Sends groups of few bodies to the oversized list, picks which of the
     // rest fill tables and which look them up, and fills the tables.
     void FillTables();
