@@ -134,7 +134,7 @@ void TriggerGrid::FillTables() {
     }
 }
 
-void TriggerGrid::FillTable(Group& group) {
+void TriggerGrid::SizeTable(Group& group) {
     CellTable& table = group.table;
     std::int32_t minX = group.members.front().firstX, minZ = group.members.front().firstZ;
     std::int32_t maxX = minX, maxZ = minZ;
@@ -160,6 +160,11 @@ void TriggerGrid::FillTable(Group& group) {
     table.height = ((maxZ - minZ) >> shift) + 1;
     table.reachX = reachX;
     table.reachZ = reachZ;
+}
+
+void TriggerGrid::FillTable(Group& group) {
+    SizeTable(group);
+    CellTable& table = group.table;
     const auto cells = static_cast<std::size_t>(table.width) * static_cast<std::size_t>(table.height);
     table.starts.assign(cells + 1, 0u);
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -14,12 +13,13 @@ namespace engine {
 // Bodies are kept per group (a layer and the layers its bodies may touch,
 // which a collider can narrow). Of two groups that may touch, only the
 // larger is laid out in cells; each body of the smaller one looks up the
-// cells it covers there. A crowd's bodies and mouths fill tables, the
-// weapons and meat that may touch them ask, and no step ever walks a cell
-// full of bodies that may not touch one another. A table covers only the
-// ground its own group stands on, as a plain array of cells with no
-// hashing; a group spread far and wide gets coarser cells instead of an
-// array of empty ground.
+// cells there that may hold a body it meets. A crowd's bodies and mouths
+// fill tables, the weapons and meat that may touch them ask, and no step
+// ever walks a cell full of bodies that may not touch one another. A table
+// covers only the ground its own group stands on, as a plain array of cells
+// with no hashing; a group spread far and wide gets coarser cells instead
+// of an array of empty ground. A look-up reaches as far as the table's
+// widest body, so a group is quickest when its bodies are of a size.
 //
 // A group of a few bodies is checked against the others' bodies directly,
 // as oversized ones are.
@@ -110,6 +110,8 @@ private:
     // Sends groups of few bodies to the oversized list, picks which of the
     // rest fill tables and which look them up, and fills the tables.
     void FillTables();
+    // The ground a group's table covers, its cells' size and its reach.
+    static void SizeTable(Group& group);
     static void FillTable(Group& group);
     // Room for `more` candidates past `used`.
     Candidate* CandidateRoom(std::size_t used, std::size_t more);
