@@ -21,26 +21,28 @@ Vector3 UnitOr(const Vector3& v, const Vector3& fallback) {
     return length > 1e-12f ? v / length : fallback;
 }
 
-WorldShape PlaceSphere(const ColliderShape& shape, const Matrix4& localToWorld) {
+void PlaceSphere(const ColliderShape& shape, const Matrix4& localToWorld, WorldShape& placed) {
     const Vector3 scales = AxisScales(localToWorld);
     const float scale = std::max(scales.x, std::max(scales.y, scales.z));
-    return WorldShape::Sphere(PlacedCenter(localToWorld, shape.center), std::abs(shape.radius) * scale);
+    placed.SetSphere(PlacedCenter(localToWorld, shape.center), std::abs(shape.radius) * scale);
 }
 
-WorldShape PlaceCapsule(const ColliderShape& shape, const Matrix4& localToWorld) {
+void PlaceCapsule(const ColliderShape& shape, const Matrix4& localToWorld, WorldShape& placed) {
     const int axis = shape.axis;
     const int across1 = (axis + 1) % 3;
     const int across2 = (axis + 2) % 3;
-    const Vector3 scales = AxisScales(localToWorld);
+    // An array, not a vector: indexing a vector by a run-time axis is a switch.
+    const Vector3 scaleVector = AxisScales(localToWorld);
+    const float scales[3] = {scaleVector.x, scaleVector.y, scaleVector.z};
     const float radius = std::abs(shape.radius) * std::max(scales[across1], scales[across2]);
     const float halfLength = std::abs(shape.height) * scales[axis] * 0.5f;
     const float halfSegment = std::max(0.f, halfLength - radius);
     const Vector3 column(localToWorld[axis]);
     const Vector3 along = scales[axis] > 0.f ? column / scales[axis] : Vector3(0.f);
-    return WorldShape::Capsule(PlacedCenter(localToWorld, shape.center), along * halfSegment, radius);
+    placed.SetCapsule(PlacedCenter(localToWorld, shape.center), along * halfSegment, radius);
 }
 
-WorldShape PlaceBox(const ColliderShape& shape, const Matrix4& localToWorld) {
+void PlaceBox(const ColliderShape& shape, const Matrix4& localToWorld, WorldShape& placed) {
     const Vector3 scales = AxisScales(localToWorld);
     // A parent scaled unevenly and turned can skew the matrix; the separating
     // axis test needs square corners, so the axes are made perpendicular.
@@ -48,22 +50,29 @@ WorldShape PlaceBox(const ColliderShape& shape, const Matrix4& localToWorld) {
     const Vector3 y =
         UnitOr(Vector3(localToWorld[1]) - x * glm::dot(Vector3(localToWorld[1]), x), Vector3(0, 1, 0));
     const Vector3 axes[3] = {x, y, glm::cross(x, y)};
-    return WorldShape::Box(PlacedCenter(localToWorld, shape.center), axes,
-                           glm::abs(shape.size) * scales * 0.5f);
+    placed.SetBox(PlacedCenter(localToWorld, shape.center), axes, glm::abs(shape.size) * scales * 0.5f);
 }
 
 }  // namespace
 
 WorldShape ColliderShape::Place(const Matrix4& localToWorld) const {
+    WorldShape placed;
+    PlaceInto(localToWorld, placed);
+    return placed;
+}
+
+void ColliderShape::PlaceInto(const Matrix4& localToWorld, WorldShape& placed) const {
     switch (kind) {
         case Kind::Sphere:
-            return PlaceSphere(*this, localToWorld);
+            PlaceSphere(*this, localToWorld, placed);
+            return;
         case Kind::Capsule:
-            return PlaceCapsule(*this, localToWorld);
+            PlaceCapsule(*this, localToWorld, placed);
+            return;
         case Kind::Box:
-            return PlaceBox(*this, localToWorld);
+            PlaceBox(*this, localToWorld, placed);
+            return;
     }
-    return {};
 }
 
 }  // namespace engine

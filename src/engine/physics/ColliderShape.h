@@ -26,6 +26,8 @@ struct ColliderShape {
     // round; a capsule's length follows its own axis and its radius the
     // larger of the two others; a box's edges follow their own axes.
     WorldShape Place(const Matrix4& localToWorld) const;
+    // The same, written over a shape placed before.
+    void PlaceInto(const Matrix4& localToWorld, WorldShape& placed) const;
 };
 
 }  // namespace engine

@@ -7,7 +7,10 @@ namespace engine {
 namespace {
 
 // Below this a comparison sort is quicker than clearing the digit counts.
-constexpr std::size_t kRadixFrom = 4096;
+constexpr std::size_t kRadixFrom = 64;
+// Digits about as wide as the count of pairs: a few hundred pairs take more
+// passes over fewer counts, a crowd's hundreds of thousands the reverse.
+constexpr int kMinDigitBits = 8;
 constexpr int kMaxDigitBits = 16;
 
 }  // namespace
@@ -28,9 +31,11 @@ void OverlapPairs::Sort() {
     std::uint64_t highest = 0;
     for (const Pair& pair : _pairs) highest = std::max(highest, pair.key & 0xffffffffu);
     const int idBits = std::max(1, static_cast<int>(std::bit_width(highest)));
+    const int digitBits =
+        std::clamp(static_cast<int>(std::bit_width(_pairs.size())), kMinDigitBits, kMaxDigitBits);
     for (const int half : {0, 32}) {
-        for (int done = 0; done < idBits; done += kMaxDigitBits) {
-            RadixPass(half + done, std::min(kMaxDigitBits, idBits - done));
+        for (int done = 0; done < idBits; done += digitBits) {
+            RadixPass(half + done, std::min(digitBits, idBits - done));
         }
     }
 }

@@ -154,7 +154,7 @@ void PhysicsWorld::PlaceBodies() {
 
         const std::uint64_t version = body.transform->WorldVersion();
         if (!body.placed || version != body.placedVersion) {
-            body.shape = body.local.Place(body.transform->LocalToWorld());
+            body.local.PlaceInto(body.transform->LocalToWorld(), body.shape);
             body.placedVersion = version;
             body.placed = true;
         }

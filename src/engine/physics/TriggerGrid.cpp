@@ -2,26 +2,40 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 namespace engine {
 namespace {
 
-constexpr std::uint32_t kMinBuckets = 1024;
+// A table's cells at most, the larger of these: beyond that a group spread
+// far and wide gets coarser cells rather than an array of empty ground.
+constexpr std::int64_t kMinTableCells = 4096;
+constexpr std::int64_t kTableCellsPerMember = 8;
 // Cell coordinates beyond this are a broken position, not a place in an arena.
 constexpr float kFarthestCell = 1e8f;
-
-std::uint32_t HashCell(std::int32_t x, std::int32_t z) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u;
-    h ^= h >> 15;
-    h *= 0x2c1b3c6du;
-    h ^= h >> 12;
-    return h;
-}
+// A look-up reaches back a little further than the widest member, so that no
+// rounding of the widths or of the subtraction can cost a pair.
+constexpr float kReachSlack = 1e-5f;
 
 // std::floor without SSE4.1 is a long sequence; the value is known to be in range.
 std::int32_t FloorToCell(float value) {
     const auto truncated = static_cast<std::int32_t>(value);
     return truncated - (value < static_cast<float>(truncated) ? 1 : 0);
+}
+
+// The same for a body's four bounds at once, as one vector on any target
+// that has them.
+struct FloorCells {
+    std::int32_t firstX, firstZ, lastX, lastZ;
+};
+FloorCells FloorToCells(float x0, float z0, float x1, float z1) {
+    using Floats = float __attribute__((vector_size(16)));
+    using Ints = std::int32_t __attribute__((vector_size(16)));
+    const Floats values = {x0, z0, x1, z1};
+    const Ints truncated = __builtin_convertvector(values, Ints);
+    // A true lane of a vector comparison is -1.
+    const Ints floored = truncated + (values < __builtin_convertvector(truncated, Floats));
+    return {floored[0], floored[1], floored[2], floored[3]};
 }
 
 }  // namespace
@@ -34,17 +48,15 @@ void TriggerGrid::Clear() {
     for (std::uint32_t used = _usedGroups; used != 0; used &= used - 1) {
         Group& group = _groups[static_cast<std::size_t>(std::countr_zero(used))];
         group.members.clear();
-        group.entries.clear();
     }
     _usedGroups = 0;
     _tableGroups = 0;
-    _entryCount = 0;
+    _selfGroups = 0;
     _large.clear();
 }
 
-int TriggerGrid::GroupOf(int layer, std::uint32_t layerBit, std::uint32_t mask) {
+int TriggerGrid::FindOrMakeGroup(int layer, std::uint32_t layerBit, std::uint32_t mask) {
     int& last = _lastGroupOfLayer[static_cast<std::size_t>(layer)];
-    if (last != kNoGroup && _groups[static_cast<std::size_t>(last)].mask == mask) return last;
     for (std::size_t g = 0; g < _groups.size(); ++g) {
         if (_groups[g].layerBit == layerBit && _groups[g].mask == mask) return last = static_cast<int>(g);
     }
@@ -71,10 +83,8 @@ void TriggerGrid::Insert(std::uint32_t body, float minX, float minZ, float maxX,
     // Written so that NaN bounds land in the oversized list too.
     const bool inRange =
         x0 >= -kFarthestCell && z0 >= -kFarthestCell && x1 <= kFarthestCell && z1 <= kFarthestCell;
-    const std::int32_t firstX = inRange ? FloorToCell(x0) : 0;
-    const std::int32_t firstZ = inRange ? FloorToCell(z0) : 0;
-    const std::int32_t lastX = inRange ? FloorToCell(x1) : 0;
-    const std::int32_t lastZ = inRange ? FloorToCell(z1) : 0;
+    const auto [firstX, firstZ, lastX, lastZ] =
+        inRange ? FloorToCells(x0, z0, x1, z1) : FloorCells{0, 0, 0, 0};
     const std::int64_t cells = std::int64_t{lastX - firstX + 1} * std::int64_t{lastZ - firstZ + 1};
     const int group = GroupOf(layer, layerBit, mask);
     if (!inRange || cells > kMaxCellsPerBody || group == kNoGroup) {
@@ -87,13 +97,13 @@ void TriggerGrid::Insert(std::uint32_t body, float minX, float minZ, float maxX,
     _usedGroups |= 1u << group;
 }
 
-void TriggerGrid::FillTable() {
-    std::uint32_t inTable = 0;
+void TriggerGrid::FillTables() {
+    std::uint32_t many = 0;
     for (std::uint32_t used = _usedGroups; used != 0; used &= used - 1) {
         const int index = std::countr_zero(used);
         Group& group = _groups[static_cast<std::size_t>(index)];
         if (group.members.size() > _fewBodies) {
-            inTable |= 1u << index;
+            many |= 1u << index;
             continue;
         }
         for (const Member& m : group.members) {
@@ -101,74 +111,150 @@ void TriggerGrid::FillTable() {
         }
         group.members.clear();
     }
-    for (std::uint32_t candidates = inTable; candidates != 0; candidates &= candidates - 1) {
-        const int index = std::countr_zero(candidates);
-        Group& group = _groups[static_cast<std::size_t>(index)];
-        if ((group.touches & inTable) == 0) continue;
-        _tableGroups |= 1u << index;
-        AddEntries(group, static_cast<std::uint8_t>(index));
+    _usedGroups = many;
+    // Of two groups that may touch, the larger fills a table and the other
+    // asks it; a group that may touch itself fills one too.
+    for (std::uint32_t left = many; left != 0; left &= left - 1) {
+        const auto index = static_cast<std::uint32_t>(std::countr_zero(left));
+        const Group& group = _groups[index];
+        _asks[index] = 0;
+        if ((group.touches >> index) & 1u) _selfGroups |= 1u << index;
+        for (std::uint32_t partners = group.touches & many & ~(1u << index); partners != 0;
+             partners &= partners - 1) {
+            const auto other = static_cast<std::uint32_t>(std::countr_zero(partners));
+            const std::size_t size = group.members.size();
+            const std::size_t otherSize = _groups[other].members.size();
+            if (size < otherSize || (size == otherSize && index > other)) _asks[index] |= 1u << other;
+        }
+        _tableGroups |= _asks[index];
+    }
+    _tableGroups |= _selfGroups;
+    for (std::uint32_t tabled = _tableGroups; tabled != 0; tabled &= tabled - 1) {
+        FillTable(_groups[static_cast<std::size_t>(std::countr_zero(tabled))]);
     }
 }
 
-void TriggerGrid::AddEntries(Group& group, std::uint8_t groupIndex) {
+void TriggerGrid::SizeTable(Group& group) {
+    CellTable& table = group.table;
+    std::int32_t minX = group.members.front().firstX, minZ = group.members.front().firstZ;
+    std::int32_t maxX = minX, maxZ = minZ;
+    float reachX = 0.f, reachZ = 0.f;
     for (const Member& m : group.members) {
-        for (std::int32_t dx = 0; dx <= m.moreX; ++dx) {
-            const std::uint8_t column = dx == 0 ? kFirstColumn : 0;
-            for (std::int32_t dz = 0; dz <= m.moreZ; ++dz) {
-                const auto firstIn = static_cast<std::uint8_t>(column | (dz == 0 ? kFirstRow : 0));
-                group.entries.push_back({m.firstX + dx, m.firstZ + dz, m.minX, m.minZ, m.maxX, m.maxZ, m.body,
-                                         groupIndex, firstIn});
-            }
-        }
-        _entryCount += (std::size_t{m.moreX} + 1) * (std::size_t{m.moreZ} + 1);
+        minX = std::min(minX, m.firstX);
+        minZ = std::min(minZ, m.firstZ);
+        maxX = std::max(maxX, m.firstX);
+        maxZ = std::max(maxZ, m.firstZ);
+        reachX = std::max(reachX, m.maxX - m.minX);
+        reachZ = std::max(reachZ, m.maxZ - m.minZ);
     }
+    int shift = 0;
+    auto cellsAt = [&](int s) {
+        return (std::int64_t{(maxX - minX) >> s} + 1) * (std::int64_t{(maxZ - minZ) >> s} + 1);
+    };
+    const std::int64_t maxCells = std::max(kMinTableCells, kTableCellsPerMember * std::ssize(group.members));
+    while (cellsAt(shift) > maxCells) ++shift;
+    table.originX = minX;
+    table.originZ = minZ;
+    table.shift = shift;
+    table.width = ((maxX - minX) >> shift) + 1;
+    table.height = ((maxZ - minZ) >> shift) + 1;
+    table.reachX = reachX;
+    table.reachZ = reachZ;
 }
 
-std::uint32_t TriggerGrid::BucketOf(const Entry& entry) const {
-    // Hashed again rather than kept: the entry stays at 32 bytes.
-    return HashCell(entry.cellX, entry.cellZ) & (_bucketCount - 1);
-}
+void TriggerGrid::FillTable(Group& group) {
+    SizeTable(group);
+    CellTable& table = group.table;
+    const auto cells = static_cast<std::size_t>(table.width) * static_cast<std::size_t>(table.height);
+    table.starts.assign(cells + 1, 0u);
 
-void TriggerGrid::SortIntoBuckets() {
-    // About two buckets per entry keeps unrelated cells from sharing one.
-    std::uint32_t buckets = kMinBuckets;
-    while (buckets < _entryCount * 2) buckets *= 2;
-    if (_bucketStarts.size() < buckets) {
-        _bucketStarts.resize(buckets);
-        _crowdedBuckets.resize(buckets);
-    }
-    _bucketCount = buckets;
-    std::fill(_bucketStarts.begin(), _bucketStarts.begin() + buckets, 0u);
-
-    for (std::uint32_t used = _tableGroups; used != 0; used &= used - 1) {
-        for (const Entry& entry : _groups[static_cast<std::size_t>(std::countr_zero(used))].entries) {
-            ++_bucketStarts[BucketOf(entry)];
-        }
-    }
-    // Most buckets hold one entry or none: the pair walk visits only the
-    // others, listed here without a branch that would be mispredicted.
+    auto cellOf = [&table](const Member& m) {
+        return static_cast<std::size_t>(TableCellZ(table, m.firstZ) * table.width +
+                                        TableCellX(table, m.firstX));
+    };
+    for (const Member& m : group.members) ++table.starts[cellOf(m)];
+    // Each cell's count becomes its end, and filling walks it down to its start.
     std::uint32_t running = 0;
-    std::uint32_t crowded = 0;
-    for (std::uint32_t b = 0; b < buckets; ++b) {
-        const std::uint32_t count = _bucketStarts[b];
-        running += count;
-        _bucketStarts[b] = running;
-        _crowdedBuckets[crowded] = b;
-        crowded += count >= 2 ? 1u : 0u;
+    for (std::size_t cell = 0; cell < cells; ++cell) {
+        running += table.starts[cell];
+        table.starts[cell] = running;
     }
-    _crowdedCount = crowded;
-    // Filled from the back, last group first, so each bucket holds its
-    // entries by group and in insertion order within a group, and its running
-    // end walks down to its start.
-    _sorted.resize(_entryCount);
-    for (int group = static_cast<int>(_groups.size()) - 1; group >= 0; --group) {
-        if ((_tableGroups & (1u << group)) == 0) continue;
-        const std::vector<Entry>& entries = _groups[static_cast<std::size_t>(group)].entries;
-        for (std::size_t i = entries.size(); i-- > 0;) {
-            const Entry& entry = entries[i];
-            _sorted[--_bucketStarts[BucketOf(entry)]] = entry;
+    table.starts[cells] = running;
+    table.members.resize(group.members.size());
+    for (std::uint32_t i = 0; i < group.members.size(); ++i) {
+        table.members[--table.starts[cellOf(group.members[i])]] = i;
+    }
+}
+
+TriggerGrid::CellRange TriggerGrid::LookUpRange(const CellTable& table, const Member& m) {
+    constexpr float kInverse = 1.f / kCellSize;
+    const float lowX = m.minX - table.reachX - (std::abs(m.minX) + table.reachX) * kReachSlack;
+    const float lowZ = m.minZ - table.reachZ - (std::abs(m.minZ) + table.reachZ) * kReachSlack;
+    // The table holds nothing outside its own cells.
+    return {std::max(TableCellX(table, FloorToCell(lowX * kInverse)), 0),
+            std::min(TableCellX(table, m.firstX + m.moreX), table.width - 1),
+            std::max(TableCellZ(table, FloorToCell(lowZ * kInverse)), 0),
+            std::min(TableCellZ(table, m.firstZ + m.moreZ), table.height - 1)};
+}
+
+TriggerGrid::Candidate* TriggerGrid::CandidateRoom(std::size_t used, std::size_t more) {
+    if (_candidates.size() < used + more) _candidates.resize(std::max(used + more, 2 * _candidates.size()));
+    return _candidates.data() + used;
+}
+
+std::size_t TriggerGrid::PairsWithin(const Group& group, std::size_t found) {
+    const CellTable& table = group.table;
+    const std::vector<Member>& members = group.members;
+    for (std::uint32_t i = 0; i < members.size(); ++i) {
+        const Member& a = members[i];
+        const CellRange range = LookUpRange(table, a);
+        if (range.firstX > range.lastX) continue;
+        for (std::int32_t z = range.firstZ; z <= range.lastZ; ++z) {
+            // The cells of one row lie side by side in the sorted indices.
+            const auto rowStart = static_cast<std::size_t>(z * table.width);
+            const std::uint32_t* index = table.members.data() + table.starts[rowStart + range.firstX];
+            const std::uint32_t* end = table.members.data() + table.starts[rowStart + range.lastX + 1];
+            Candidate* out = CandidateRoom(found, static_cast<std::size_t>(end - index));
+            for (; index < end; ++index) {
+                // Written every time and kept only where the pair meets,
+                // with no branch: most pairs tested fail some part of the
+                // test at random.
+                const Member& b = members[*index];
+                const bool meet = (*index > i) & (a.minX <= b.maxX) & (b.minX <= a.maxX) &
+                                  (a.minZ <= b.maxZ) & (b.minZ <= a.maxZ);
+                *out = {a.body, b.body};
+                out += meet ? 1 : 0;
+            }
+            found = static_cast<std::size_t>(out - _candidates.data());
         }
     }
+    return found;
+}
+
+std::size_t TriggerGrid::PairsAcross(std::uint32_t asking, std::uint32_t tabled, std::size_t found) {
+    const CellTable& table = _groups[tabled].table;
+    const std::vector<Member>& tabledMembers = _groups[tabled].members;
+    // Which body of the pair is named first follows the groups' order.
+    const bool askingFirst = asking < tabled;
+    for (const Member& a : _groups[asking].members) {
+        const CellRange range = LookUpRange(table, a);
+        if (range.firstX > range.lastX) continue;
+        for (std::int32_t z = range.firstZ; z <= range.lastZ; ++z) {
+            const auto rowStart = static_cast<std::size_t>(z * table.width);
+            const std::uint32_t* index = table.members.data() + table.starts[rowStart + range.firstX];
+            const std::uint32_t* end = table.members.data() + table.starts[rowStart + range.lastX + 1];
+            Candidate* out = CandidateRoom(found, static_cast<std::size_t>(end - index));
+            for (; index < end; ++index) {
+                const Member& b = tabledMembers[*index];
+                const bool meet =
+                    (a.minX <= b.maxX) & (b.minX <= a.maxX) & (a.minZ <= b.maxZ) & (b.minZ <= a.maxZ);
+                *out = askingFirst ? Candidate{a.body, b.body} : Candidate{b.body, a.body};
+                out += meet ? 1 : 0;
+            }
+            found = static_cast<std::size_t>(out - _candidates.data());
+        }
+    }
+    return found;
 }
 
 }  // namespace engine

@@ -1,30 +1,28 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
 namespace engine {
 
 // The broad phase: a uniform grid over the floor (x-z), about two fighters
-// wide per cell. Cells are hashed into one table sized to the number of
-// entries, so the arena can be any size and empty ground costs nothing.
-// Rebuilt from scratch every step: everything moves anyway, and a counting
-// sort over the table is cheaper than keeping cells up to date.
+// wide per cell, rebuilt from scratch every step: everything moves anyway.
 //
-// Entries are kept per group (a layer and the layers its bodies may touch,
-// which a collider can narrow) and come out of the sort grouped that way
-// inside each cell, so a crowded cell compares only the groups that may
-// touch (a weapon with bodies) and never the many pairs that may not (two
-// bodies, or a held weapon and the mouths it ignores). Each entry carries
-// its floor bounds, so most pairs that share a cell without touching are
-// dropped without reading anything else.
+// Bodies are kept per group (a layer and the layers its bodies may touch,
+// which a collider can narrow). Of two groups that may touch, only the
+// larger is laid out in cells; each body of the smaller one looks up the
+// cells there that may hold a body it meets. A crowd's bodies and mouths
+// fill tables, the weapons and meat that may touch them ask, and no step
+// ever walks a cell full of bodies that may not touch one another. A table
+// covers only the ground its own group stands on, as a plain array of cells
+// with no hashing; a group spread far and wide gets coarser cells instead
+// of an array of empty ground. A look-up reaches as far as the table's
+// widest body, so a group is quickest when its bodies are of a size.
 //
-// Only groups that have something to meet in the table go into it: a
-// crowd's mouths are wide and many, and most steps hold nothing for them but
-// a few pieces of meat or loose weapons. A group of a few bodies is checked
-// against the others' bodies directly, as oversized ones are, and a group
-// left with no partner in the table stays out of it.
+// A group of a few bodies is checked against the others' bodies directly,
+// as oversized ones are.
 class TriggerGrid {
 public:
     static constexpr float kCellSize = 2.f;
@@ -38,7 +36,7 @@ public:
     // Groups of this many bodies or fewer in a step are checked directly.
     static constexpr std::size_t kFewBodies = 32;
 
-    // With `fewBodies` 0 every group that has a partner goes into the table.
+    // With `fewBodies` 0 every group that has a partner goes through the cells.
     explicit TriggerGrid(std::size_t fewBodies = kFewBodies);
     void Clear();
     // `layer` is the body's own layer (0..31), `mask` the layers it may touch.
@@ -46,25 +44,15 @@ public:
                 std::uint32_t mask);
 
     // Calls fn(a, b) once for every pair of bodies whose floor bounds overlap
-    // and each of which may touch the other's layer. The order depends only
-    // on what was inserted.
+    // and each of which may touch the other's layer. The narrow tests need
+    // not be symmetric, so a is fixed by what was inserted, never by which
+    // group filled a table: a body checked directly comes first, then the
+    // body of the group made first, then the body inserted first. The order
+    // of the calls, too, depends only on what was inserted.
     template <class Fn>
     void ForEachCandidatePair(Fn&& fn);
 
 private:
-    // One cell of a body. The table is written, sorted and read once a
-    // step, so it is kept to half a cache line.
-    struct Entry {
-        std::int32_t cellX, cellZ;
-        float minX, minZ, maxX, maxZ;
-        std::uint32_t body;
-        std::uint8_t group;
-        // kFirstColumn and kFirstRow where this is the body's first cell
-        // along x or z: a pair is reported only in the first cell both share,
-        // so bodies spanning several cells meet once.
-        std::uint8_t firstIn;
-    };
-    static_assert(sizeof(Entry) == 32);
     // A body of a group as inserted, with the cells it spans.
     struct Member {
         float minX, minZ, maxX, maxZ;
@@ -78,15 +66,33 @@ private:
         std::uint32_t layerBit;
         std::uint32_t mask;
     };
+    // One group's members laid out in cells, each in the one cell of its
+    // lowest corner: a counting sort of their indices by cell. A look-up
+    // reaches back by the group's widest member, so it finds every member it
+    // may meet, each once.
+    struct CellTable {
+        std::int32_t originX = 0, originZ = 0;  // grid cell of the table's first cell
+        std::int32_t width = 0, height = 0;
+        int shift = 0;       // a table cell spans 2^shift grid cells along each axis
+        float reachX = 0.f;  // how far below a member's bounds a member meeting it may start
+        float reachZ = 0.f;
+        std::vector<std::uint32_t> starts;   // per cell, where its members start; one more at the end
+        std::vector<std::uint32_t> members;  // indices into the group's members, by cell
+    };
+    // The table cells a look-up reads; none along an axis where last < first.
+    struct CellRange {
+        std::int32_t firstX, lastX, firstZ, lastZ;
+    };
+    struct Candidate {
+        std::uint32_t a, b;
+    };
     struct Group {
         std::uint32_t layerBit;
         std::uint32_t mask;
         std::uint32_t touches;  // bit per group whose bodies this group's may touch
         std::vector<Member> members;
-        std::vector<Entry> entries;
+        CellTable table;
     };
-    static constexpr std::uint8_t kFirstColumn = 1;
-    static constexpr std::uint8_t kFirstRow = 2;
     static constexpr int kNoGroup = -1;
 
     static bool MayTouch(std::uint32_t layerBitA, std::uint32_t maskA, std::uint32_t layerBitB,
@@ -94,18 +100,31 @@ private:
         return (maskA & layerBitB) != 0 && (maskB & layerBitA) != 0;
     }
     // The group of this layer and mask, made on first use; kNoGroup once all are taken.
-    int GroupOf(int layer, std::uint32_t layerBit, std::uint32_t mask);
-    // Sends groups of few bodies to the oversized list and fills the table
-    // with the groups that have a partner left in it.
-    void FillTable();
-    void AddEntries(Group& group, std::uint8_t groupIndex);
-    std::uint32_t BucketOf(const Entry& entry) const;
-    void SortIntoBuckets();
-    template <class Fn>
-    void PairsOfCell(const Entry* begin, const Entry* end, Fn& fn) const;
-    template <class Fn>
-    static void PairsOfRuns(const Entry* a, const Entry* aEnd, const Entry* b, const Entry* bEnd,
-                            bool sameRun, Fn& fn);
+    int GroupOf(int layer, std::uint32_t layerBit, std::uint32_t mask) {
+        // Almost always where the layer's last body went.
+        const int last = _lastGroupOfLayer[static_cast<std::size_t>(layer)];
+        if (last != kNoGroup && _groups[static_cast<std::size_t>(last)].mask == mask) return last;
+        return FindOrMakeGroup(layer, layerBit, mask);
+    }
+    int FindOrMakeGroup(int layer, std::uint32_t layerBit, std::uint32_t mask);
+    // Sends groups of few bodies to the oversized list, picks which of the
+    // rest fill tables and which look them up, and fills the tables.
+    void FillTables();
+    // The ground a group's table covers, its cells' size and its reach.
+    static void SizeTable(Group& group);
+    static void FillTable(Group& group);
+    // Room for `more` candidates past `used`.
+    Candidate* CandidateRoom(std::size_t used, std::size_t more);
+    static std::int32_t TableCellX(const CellTable& table, std::int32_t gridCell) {
+        return (gridCell - table.originX) >> table.shift;
+    }
+    static std::int32_t TableCellZ(const CellTable& table, std::int32_t gridCell) {
+        return (gridCell - table.originZ) >> table.shift;
+    }
+    static CellRange LookUpRange(const CellTable& table, const Member& m);
+    // Both append the pairs they find to the candidates and return their new count.
+    std::size_t PairsWithin(const Group& group, std::size_t found);
+    std::size_t PairsAcross(std::uint32_t asking, std::uint32_t tabled, std::size_t found);
     template <class Fn>
     void PairsOfLarge(Fn& fn) const;
     // Written so that a broken (NaN) bound meets everything along its axis.
@@ -118,52 +137,13 @@ private:
     std::vector<Group> _groups;
     std::array<int, 32> _lastGroupOfLayer;  // where each layer's bodies went last
     std::size_t _fewBodies;
-    std::uint32_t _usedGroups = 0;   // groups with members this step
-    std::uint32_t _tableGroups = 0;  // groups with entries this step
-    std::size_t _entryCount = 0;
-    std::vector<Entry> _sorted;
-    std::vector<std::uint32_t> _bucketStarts;  // kept at its largest size
-    std::uint32_t _bucketCount = 0;
-    std::vector<std::uint32_t> _crowdedBuckets;  // those of two entries or more; sized as _bucketStarts
-    std::uint32_t _crowdedCount = 0;
-    std::vector<Loose> _large;  // bodies kept out of the table
+    std::uint32_t _usedGroups = 0;          // groups with members this step
+    std::uint32_t _tableGroups = 0;         // groups laid out in cells this step
+    std::uint32_t _selfGroups = 0;          // tabled groups whose bodies may touch one another
+    std::array<std::uint32_t, 32> _asks{};  // per group, the tabled groups its bodies look up
+    std::vector<Loose> _large;              // bodies kept out of the tables
+    std::vector<Candidate> _candidates;     // pairs found in the tables, kept at its largest size
 };
-
-template <class Fn>
-void TriggerGrid::PairsOfRuns(const Entry* a, const Entry* aEnd, const Entry* b, const Entry* bEnd,
-                              bool sameRun, Fn& fn) {
-    for (; a < aEnd; ++a) {
-        for (const Entry* other = sameRun ? a + 1 : b; other < bEnd; ++other) {
-            // One unbranched test: most pairs in a cell fail some part of it
-            // at random, and a branch per part would be mispredicted. The
-            // first cell both share is where one of them has its first
-            // column and one (maybe the other) its first row.
-            const bool meet = (a->minX <= other->maxX) & (other->minX <= a->maxX) & (a->minZ <= other->maxZ) &
-                              (other->minZ <= a->maxZ) & (a->cellX == other->cellX) &
-                              (a->cellZ == other->cellZ) &
-                              ((a->firstIn | other->firstIn) == (kFirstColumn | kFirstRow));
-            if (!meet) continue;
-            fn(a->body, other->body);
-        }
-    }
-}
-
-template <class Fn>
-void TriggerGrid::PairsOfCell(const Entry* begin, const Entry* end, Fn& fn) const {
-    // The bucket's entries are grouped: compare runs whose groups touch.
-    for (const Entry* a = begin; a < end;) {
-        const Entry* aEnd = a + 1;
-        while (aEnd < end && aEnd->group == a->group) ++aEnd;
-        const std::uint32_t touches = _groups[a->group].touches;
-        for (const Entry* b = a; b < end;) {
-            const Entry* bEnd = b + 1;
-            while (bEnd < end && bEnd->group == b->group) ++bEnd;
-            if ((touches >> b->group) & 1u) PairsOfRuns(a, aEnd, b, bEnd, a == b, fn);
-            b = bEnd;
-        }
-        a = aEnd;
-    }
-}
 
 template <class Fn>
 void TriggerGrid::PairsOfLarge(Fn& fn) const {
@@ -186,15 +166,18 @@ void TriggerGrid::PairsOfLarge(Fn& fn) const {
 
 template <class Fn>
 void TriggerGrid::ForEachCandidatePair(Fn&& fn) {
-    FillTable();
-    SortIntoBuckets();
-    const auto total = static_cast<std::uint32_t>(_sorted.size());
-    for (std::uint32_t i = 0; i < _crowdedCount; ++i) {
-        const std::uint32_t bucket = _crowdedBuckets[i];
-        const std::uint32_t begin = _bucketStarts[bucket];
-        const std::uint32_t end = bucket + 1 < _bucketCount ? _bucketStarts[bucket + 1] : total;
-        PairsOfCell(_sorted.data() + begin, _sorted.data() + end, fn);
+    FillTables();
+    std::size_t found = 0;
+    for (std::uint32_t self = _selfGroups; self != 0; self &= self - 1) {
+        found = PairsWithin(_groups[static_cast<std::size_t>(std::countr_zero(self))], found);
     }
+    for (std::uint32_t used = _usedGroups; used != 0; used &= used - 1) {
+        const auto asking = static_cast<std::uint32_t>(std::countr_zero(used));
+        for (std::uint32_t asks = _asks[asking]; asks != 0; asks &= asks - 1) {
+            found = PairsAcross(asking, static_cast<std::uint32_t>(std::countr_zero(asks)), found);
+        }
+    }
+    for (std::size_t i = 0; i < found; ++i) fn(_candidates[i].a, _candidates[i].b);
     if (!_large.empty()) PairsOfLarge(fn);
 }
 

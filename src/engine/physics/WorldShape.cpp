@@ -188,39 +188,52 @@ bool BoxBox(const WorldShape& a, const WorldShape& b) {
 
 WorldShape WorldShape::Sphere(const Vector3& center, float radius) {
     WorldShape shape;
-    shape.kind = Kind::Sphere;
-    shape.center = center;
-    shape.radius = radius;
-    shape.boundsMin = center - Vector3(radius);
-    shape.boundsMax = center + Vector3(radius);
+    shape.SetSphere(center, radius);
     return shape;
 }
 
 WorldShape WorldShape::Capsule(const Vector3& center, const Vector3& halfSegment, float radius) {
     WorldShape shape;
-    shape.kind = Kind::Capsule;
-    shape.center = center;
-    shape.halfSegment = halfSegment;
-    shape.radius = radius;
-    const Vector3 reach = glm::abs(halfSegment) + Vector3(radius);
-    shape.boundsMin = center - reach;
-    shape.boundsMax = center + reach;
+    shape.SetCapsule(center, halfSegment, radius);
     return shape;
 }
 
 WorldShape WorldShape::Box(const Vector3& center, const Vector3 (&axes)[3], const Vector3& halfExtents) {
     WorldShape shape;
-    shape.kind = Kind::Box;
-    shape.center = center;
-    shape.axes[0] = axes[0];
-    shape.axes[1] = axes[1];
-    shape.axes[2] = axes[2];
-    shape.halfExtents = halfExtents;
-    const Vector3 reach = glm::abs(axes[0]) * halfExtents.x + glm::abs(axes[1]) * halfExtents.y +
-                          glm::abs(axes[2]) * halfExtents.z;
-    shape.boundsMin = center - reach;
-    shape.boundsMax = center + reach;
+    shape.SetBox(center, axes, halfExtents);
     return shape;
+}
+
+void WorldShape::SetSphere(const Vector3& newCenter, float newRadius) {
+    kind = Kind::Sphere;
+    center = newCenter;
+    radius = newRadius;
+    boundsMin = newCenter - Vector3(newRadius);
+    boundsMax = newCenter + Vector3(newRadius);
+}
+
+void WorldShape::SetCapsule(const Vector3& newCenter, const Vector3& newHalfSegment, float newRadius) {
+    kind = Kind::Capsule;
+    center = newCenter;
+    halfSegment = newHalfSegment;
+    radius = newRadius;
+    const Vector3 reach = glm::abs(newHalfSegment) + Vector3(newRadius);
+    boundsMin = newCenter - reach;
+    boundsMax = newCenter + reach;
+}
+
+void WorldShape::SetBox(const Vector3& newCenter, const Vector3 (&newAxes)[3],
+                        const Vector3& newHalfExtents) {
+    kind = Kind::Box;
+    center = newCenter;
+    axes[0] = newAxes[0];
+    axes[1] = newAxes[1];
+    axes[2] = newAxes[2];
+    halfExtents = newHalfExtents;
+    const Vector3 reach = glm::abs(newAxes[0]) * newHalfExtents.x + glm::abs(newAxes[1]) * newHalfExtents.y +
+                          glm::abs(newAxes[2]) * newHalfExtents.z;
+    boundsMin = newCenter - reach;
+    boundsMax = newCenter + reach;
 }
 
 bool WorldShape::Overlaps(const WorldShape& other) const {

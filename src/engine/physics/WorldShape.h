@@ -28,6 +28,12 @@ struct WorldShape {
     static WorldShape Sphere(const Vector3& center, float radius);
     static WorldShape Capsule(const Vector3& center, const Vector3& halfSegment, float radius);
     static WorldShape Box(const Vector3& center, const Vector3 (&axes)[3], const Vector3& halfExtents);
+    // The same, made over this shape where it lies: a step re-places
+    // thousands of shapes and need not build and copy each. Fields that the
+    // new kind does not use keep whatever they held.
+    void SetSphere(const Vector3& center, float radius);
+    void SetCapsule(const Vector3& center, const Vector3& halfSegment, float radius);
+    void SetBox(const Vector3& center, const Vector3 (&axes)[3], const Vector3& halfExtents);
 
     bool BoundsOverlap(const WorldShape& other) const {
         return boundsMin.x <= other.boundsMax.x && other.boundsMin.x <= boundsMax.x &&

@@ -173,4 +173,92 @@ TEST(TriggerGridTest, EdgesCellBordersFarCellsAndOversizedOrBrokenBodies) {
     ExpectBruteForcePairsOnce(boxes);
 }
 
+TEST(TriggerGridTest, ACrowdWithOneBodyFarAwayStillMeetsWhomItTouches) {
+    // One stray body stretches its group's ground a long way: the cells get
+    // coarser, the pairs stay the same.
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> place(-15.f, 15.f);
+    std::vector<Box> boxes;
+    for (int i = 0; i < 400; ++i) {
+        const float x = place(random), z = place(random);
+        const int kind = i % 4;
+        boxes.push_back({x, z, x + 0.9f, z + 0.9f, kLayers[kind], kMasks[kind]});
+    }
+    for (const float far : {-3e6f, 4e7f}) {
+        boxes.push_back({far, 1.f, far + 1.f, 2.f, 0, kMasks[0]});          // a body out there
+        boxes.push_back({far + 0.5f, 1.5f, far + 2.f, 3.f, 2, kMasks[2]});  // and a weapon on it
+    }
+    ExpectBruteForcePairsOnce(boxes);
+}
+
+TEST(TriggerGridTest, BodiesThatJustTouchFarFromTheOriginMeetBesideAWideOne) {
+    // A look-up reaches back by its partner group's widest body: bodies that
+    // end exactly where a weapon starts, where float widths round, must
+    // still be found, with one wide body in the group and without.
+    for (const float origin : {0.f, 3000.f, -123456.f}) {
+        for (const bool withWide : {false, true}) {
+            std::mt19937 random(13);
+            std::uniform_real_distribution<float> place(-6.f, 6.f);
+            std::uniform_real_distribution<float> width(0.1f, 1.9f);
+            std::vector<Box> boxes;
+            for (int i = 0; i < 200; ++i) {
+                const float x = origin + place(random), z = origin + place(random);
+                const float w = width(random);
+                boxes.push_back({x, z, x + w, z + w, 0, kMasks[0]});  // a body
+                // A weapon whose corner is exactly the body's far corner.
+                if (i % 2 == 0) boxes.push_back({x + w, z + w, x + w + 0.3f, z + w + 0.2f, 2, kMasks[2]});
+            }
+            if (withWide) boxes.push_back({origin - 9.f, origin, origin + 9.f, origin + 0.5f, 0, kMasks[0]});
+            ExpectBruteForcePairsOnce(boxes);
+        }
+    }
+}
+
+TEST(TriggerGridTest, EachPairNamesItsBodiesInInsertionOrderOfTheirGroupsWhicheverGroupIsLarger) {
+    // Narrow tests need not be symmetric, so which body comes first must not
+    // depend on how the pairs were found: the group that met the grid first,
+    // or within a group the body inserted first, or a body checked directly.
+    struct Case {
+        int weapons, bodies;
+        bool weaponsFirst;
+    };
+    const Case cases[] = {{40, 300, true},  {40, 300, false}, {300, 40, true},
+                          {300, 40, false}, {5, 300, true},   {300, 5, false}};
+    for (const Case& c : cases) {
+        std::mt19937 random(9);
+        std::uniform_real_distribution<float> place(-8.f, 8.f);
+        std::vector<Box> boxes;
+        auto add = [&](int count, int kind) {
+            for (int i = 0; i < count; ++i) {
+                const float x = place(random), z = place(random);
+                boxes.push_back({x, z, x + 1.f, z + 1.f, kLayers[kind], kMasks[kind]});
+            }
+        };
+        add(c.weaponsFirst ? c.weapons : c.bodies, c.weaponsFirst ? 2 : 0);
+        add(c.weaponsFirst ? c.bodies : c.weapons, c.weaponsFirst ? 0 : 2);
+        const std::uint32_t firstGroupEnd = static_cast<std::uint32_t>(c.weaponsFirst ? c.weapons : c.bodies);
+        const bool firstFew = firstGroupEnd <= engine::TriggerGrid::kFewBodies;
+        const bool secondFew = boxes.size() - firstGroupEnd <= engine::TriggerGrid::kFewBodies;
+        engine::TriggerGrid grid;
+        for (std::uint32_t i = 0; i < boxes.size(); ++i) {
+            const Box& b = boxes[i];
+            grid.Insert(i, b.minX, b.minZ, b.maxX, b.maxZ, b.layer, b.mask);
+        }
+        int wrong = 0;
+        int pairs = 0;
+        grid.ForEachCandidatePair([&](std::uint32_t a, std::uint32_t b) {
+            ++pairs;
+            const bool aFirstGroup = a < firstGroupEnd;
+            const bool bFirstGroup = b < firstGroupEnd;
+            const bool aDirect = aFirstGroup ? firstFew : secondFew;
+            const bool bDirect = bFirstGroup ? firstFew : secondFew;
+            const bool expectedOrder = aDirect != bDirect ? aDirect : a < b;
+            if (!expectedOrder) ++wrong;
+        });
+        EXPECT_GT(pairs, 0);
+        EXPECT_EQ(wrong, 0) << c.weapons << " weapons, " << c.bodies << " bodies, weapons first "
+                            << c.weaponsFirst;
+    }
+}
+
 }  // namespace
