@@ -71,6 +71,13 @@ void EffectBurst::ShowAge(double age) {
     if (_grown && faded) StopAgeing();
 }
 
+void EffectBurst::PrefetchLook() const {
+    // The transform lies in the object this component points to, so its
+    // address needs no load; a prefetch never faults.
+    __builtin_prefetch(&GetTransform().LocalScale(), 1);
+    if (_renderer) __builtin_prefetch(&_renderer->GetColor(), 1);
+}
+
 void EffectBurst::SetAlpha(float alpha) {
     _renderer->SetColor(_renderer->GetColor().WithAlpha(alpha));
 }
