@@ -43,6 +43,7 @@ void GameObject::AddComponentInstance(std::unique_ptr<Component> component, bool
 
 void GameObject::AddComponentUnawakened(std::unique_ptr<Component> component, bool hasUpdate) {
     component->Attach(*this);
+    _transform.MarkTreeChanged();
     if (hasUpdate && !IsPrototype()) _scene->RegisterUpdatable(*component);
     _components.push_back(std::move(component));
 }
@@ -69,6 +70,7 @@ void GameObject::WakeComponents() {
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
+    _transform.MarkTreeChanged();
     if (IsPrototype()) {
         _activeInHierarchy = active;
         return;

@@ -111,8 +111,14 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     return Vector3(_worldToLocal * Vector4(world, 1.f));
 }
 
+void Transform::MarkTreeChanged() {
+    const std::uint64_t version = ++s_treeEdits;
+    for (Transform* t = this; t; t = t->_parent) t->_treeVersion = version;
+}
+
 void Transform::DetachFromParent() {
     if (!_parent) return;
+    _parent->MarkTreeChanged();
     auto& siblings = _parent->_children;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     _parent = nullptr;
@@ -121,6 +127,7 @@ void Transform::DetachFromParent() {
 void Transform::AttachToParent(Transform* parent) {
     _parent = parent;
     if (parent) parent->_children.push_back(this);
+    MarkTreeChanged();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -163,6 +170,7 @@ void Transform::SetAsLastSibling() {
     auto& siblings = _parent->_children;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     siblings.push_back(this);
+    _parent->MarkTreeChanged();
 }
 
 void Transform::SetSiblingIndex(int index) {
@@ -171,6 +179,7 @@ void Transform::SetSiblingIndex(int index) {
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    _parent->MarkTreeChanged();
 }
 
 Transform* Transform::Find(std::string_view path) const {

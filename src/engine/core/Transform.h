@@ -67,9 +67,16 @@ public:
 
     // Moves on whenever the world placement of this transform may have changed.
     std::uint64_t WorldVersion() const;
+    // Moves on whenever what lies below this transform may have changed: an
+    // object attached, detached or reordered, switched on or off, or given a
+    // component, anywhere in the subtree. Lets a component keep what it found
+    // below itself for as long as the subtree stays the same.
+    std::uint64_t TreeVersion() const { return _treeVersion; }
 
 private:
     void MarkLocalChanged() { _localStamp = ++s_changeStamp; }
+    // Moves the tree version of this transform and of every one above it.
+    void MarkTreeChanged();
     void RecomputeWorld(const Matrix4* parentToWorld) const;
     void DetachFromParent();
     void AttachToParent(Transform* parent);
@@ -78,6 +85,7 @@ private:
     // change writes come first and together, the rarely touched rest last,
     // so that a crowd's transforms cost few cache lines a frame.
     static inline std::uint64_t s_changeStamp = 0;  // every change anywhere takes the next stamp
+    static inline std::uint64_t s_treeEdits = 0;    // every subtree edit anywhere takes the next one
     Transform* _parent = nullptr;
     mutable std::uint64_t _checkedAt = 0;   // s_changeStamp when the cache was last known good
     mutable std::uint64_t _worldStamp = 0;  // the newest own change along the chain, when cached
@@ -89,6 +97,7 @@ private:
     mutable bool _inverseValid = false;
     GameObject& _gameObject;
     std::vector<Transform*> _children;
+    std::uint64_t _treeVersion = ++s_treeEdits;
     mutable Matrix4 _worldToLocal{1.f};
 
     friend class GameObject;
