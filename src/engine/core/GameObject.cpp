@@ -4,6 +4,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObjectMemory.h"
 #include "engine/time/Routine.h"
 
 namespace engine {
@@ -12,6 +13,10 @@ GameObject::GameObject(std::string name, Scene* scene)
     : _scene(scene), _transform(*this), _name(std::move(name)) {}
 
 GameObject::~GameObject() = default;
+
+void* GameObject::operator new(std::size_t size) { return SceneObjectMemory::Allocate(size); }
+
+void GameObject::operator delete(void* block, std::size_t size) noexcept { SceneObjectMemory::Release(block, size); }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
     Scene& scene = Scene::Active();
