@@ -48,7 +48,12 @@ void AgeingList::Advance(double deltaTime, std::uint64_t frame) {
     constexpr std::size_t kLooksAhead = 4;
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kItemsAhead < count) {
-            if (const AgeDriven* next = _entries[i + kItemsAhead].item) __builtin_prefetch(next);
+            if (const AgeDriven* next = _entries[i + kItemsAhead].item) {
+                // An item is usually a base of a larger object (a component's
+                // own fields lie before it, the item's after): the lines around it.
+                const char* at = reinterpret_cast<const char*>(next);
+                for (int offset = -32; offset <= 96; offset += 64) __builtin_prefetch(at + offset);
+            }
         }
         if (i + kLooksAhead < count) {
             if (const AgeDriven* next = _entries[i + kLooksAhead].item) next->PrefetchLook();

@@ -74,7 +74,9 @@ void EffectBurst::ShowAge(double age) {
 void EffectBurst::PrefetchLook() const {
     // The transform lies in the object this component points to, so its
     // address needs no load; a prefetch never faults.
-    __builtin_prefetch(&GetTransform().LocalScale(), 1);
+    const engine::Vector3& scale = GetTransform().LocalScale();
+    __builtin_prefetch(&scale.x, 1);
+    __builtin_prefetch(&scale.z, 1);
     if (_renderer) __builtin_prefetch(&_renderer->GetColor(), 1);
 }
 
