@@ -86,7 +86,7 @@ private:
 
     // Laid out by use: what a read of the world values checks and what a
     // change writes come first and together, the rarely touched rest last.
-    // The hot fields fill two cache lines exactly, and a scene object places
+    // The hot fields fit in two cache lines, and a scene object places
     // its transform so that they start on a line (see GameObject): a crowd's
     // transforms cost two lines each a frame.
     static inline std::uint64_t s_changeStamp = 0;  // every change anywhere takes the next stamp

@@ -72,8 +72,8 @@ void EffectBurst::ShowAge(double age) {
 }
 
 void EffectBurst::PrefetchLook() const {
-    // The transform lies in the object this component points to, so its
-    // address needs no load; a prefetch never faults.
+    // The transform lies inside the object this component points to: its
+    // address is known without reading that object.
     const engine::Vector3& scale = GetTransform().LocalScale();
     __builtin_prefetch(&scale.x, 1);
     __builtin_prefetch(&scale.z, 1);
