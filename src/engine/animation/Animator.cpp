@@ -107,12 +107,8 @@ void Animator::PrefetchState() const {
 void Animator::PrefetchJoints() const {
     // A prefetch never faults, so a destroyed joint's stale address is harmless here.
     for (const BoundJoint& joint : _joints) {
-        if (const Transform* transform = joint.transform) {
-            // The rotation and, just before it, the change stamp are written.
-            const char* rotation = reinterpret_cast<const char*>(&transform->LocalRotation());
-            __builtin_prefetch(rotation, 1);
-            __builtin_prefetch(rotation - sizeof(std::uint64_t), 1);
-        }
+        // The rotation is written, and the change stamp on the same line.
+        if (const Transform* transform = joint.transform) __builtin_prefetch(&transform->LocalRotation(), 1);
     }
 }
 

@@ -269,8 +269,7 @@ std::vector<GameObject*> Template::Build(Scene* scene, Transform* parent,
         transform.MarkLocalChanged();
         Transform* parentTransform = node.parent >= 0 ? &objects[static_cast<std::size_t>(node.parent)]->_transform : parent;
         if (parentTransform) {
-            transform._parent = parentTransform;
-            parentTransform->_children.push_back(&transform);
+            transform.AttachToParent(parentTransform);
         } else if (scene) {
             scene->AddRoot(object);
         }

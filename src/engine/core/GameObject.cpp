@@ -4,6 +4,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObjectMemory.h"
 #include "engine/time/Routine.h"
 
 namespace engine {
@@ -12,6 +13,10 @@ GameObject::GameObject(std::string name, Scene* scene)
     : _scene(scene), _transform(*this), _name(std::move(name)) {}
 
 GameObject::~GameObject() = default;
+
+void* GameObject::operator new(std::size_t size) { return SceneObjectMemory::Allocate(size); }
+
+void GameObject::operator delete(void* block, std::size_t size) noexcept { SceneObjectMemory::Release(block, size); }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
     Scene& scene = Scene::Active();
@@ -43,6 +48,7 @@ void GameObject::AddComponentInstance(std::unique_ptr<Component> component, bool
 
 void GameObject::AddComponentUnawakened(std::unique_ptr<Component> component, bool hasUpdate) {
     component->Attach(*this);
+    _transform.MarkTreeChanged();
     if (hasUpdate && !IsPrototype()) _scene->RegisterUpdatable(*component);
     _components.push_back(std::move(component));
 }
@@ -69,6 +75,7 @@ void GameObject::WakeComponents() {
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
+    _transform.MarkTreeChanged();
     if (IsPrototype()) {
         _activeInHierarchy = active;
         return;

@@ -27,6 +27,10 @@ constexpr bool OverridesUpdate() {
 // transform, the components it owns and (through its transform) its children.
 class GameObject final : public Object {
 public:
+    // Scene objects come from SceneObjectMemory, on cache lines.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
     // A new empty object in the running scene, at the root or under `parent`.
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
     ~GameObject() override;
@@ -111,14 +115,16 @@ private:
     static inline std::uint64_t s_layerEdits = 0;
 
     // What the transform reads of a frame look at first and together; names
-    // and the rest after.
+    // and the rest after. On 64-bit targets the transform starts 40 bytes
+    // into the object (which SceneObjectMemory starts on a line), so that its
+    // header ends the first line and its hot fields fill the next two.
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _dontDestroyOnLoad = false;
     Scene* _scene;
-    std::size_t _sceneIndex = 0;
     Transform _transform;
+    std::size_t _sceneIndex = 0;
     std::vector<std::unique_ptr<Component>> _components;
     std::string _name;
     std::string _templatePath;

@@ -7,29 +7,26 @@
 
 namespace engine {
 
-void Transform::RecomputeWorld(const Matrix4* parentToWorld) const {
+void Transform::RecomputeWorld(const Affine* parentToWorld) const {
     // The affine product written out: the same sums in the same order as the
     // general 4x4 one, without the terms that multiply the zero row.
     const glm::mat3 rotation = glm::mat3_cast(_localRotation);
     const Vector3 axes[3] = {rotation[0] * _localScale.x, rotation[1] * _localScale.y, rotation[2] * _localScale.z};
     if (!parentToWorld) {
-        for (int c = 0; c < 3; ++c) _localToWorld[c] = Vector4(axes[c], 0.f);
-        _localToWorld[3] = Vector4(_localPosition, 1.f);
+        for (int c = 0; c < 3; ++c) _localToWorld[c] = axes[c];
+        _localToWorld[3] = _localPosition;
     } else {
-        const Matrix4& parent = *parentToWorld;
+        const Affine& parent = *parentToWorld;
         const Vector3 p0(parent[0]), p1(parent[1]), p2(parent[2]), p3(parent[3]);
-        for (int c = 0; c < 3; ++c) {
-            _localToWorld[c] = Vector4(p0 * axes[c].x + p1 * axes[c].y + p2 * axes[c].z, 0.f);
-        }
-        _localToWorld[3] =
-            Vector4(p0 * _localPosition.x + p1 * _localPosition.y + p2 * _localPosition.z + p3, 1.f);
+        for (int c = 0; c < 3; ++c) _localToWorld[c] = p0 * axes[c].x + p1 * axes[c].y + p2 * axes[c].z;
+        _localToWorld[3] = p0 * _localPosition.x + p1 * _localPosition.y + p2 * _localPosition.z + p3;
     }
     _inverseValid = false;
 }
 
-const Matrix4& Transform::LocalToWorld() const {
+const Transform::Affine& Transform::WorldColumns() const {
     if (_checkedAt == s_changeStamp) return _localToWorld;
-    const Matrix4* parentToWorld = _parent ? &_parent->LocalToWorld() : nullptr;
+    const Affine* parentToWorld = _parent ? &_parent->WorldColumns() : nullptr;
     const std::uint64_t chain = _parent ? std::max(_localStamp, _parent->_worldStamp) : _localStamp;
     if (chain != _worldStamp) {
         RecomputeWorld(parentToWorld);
@@ -40,7 +37,7 @@ const Matrix4& Transform::LocalToWorld() const {
 }
 
 std::uint64_t Transform::WorldVersion() const {
-    LocalToWorld();
+    WorldColumns();
     return _worldStamp;
 }
 
@@ -65,7 +62,7 @@ void Transform::SetLocalPositionAndRotation(const Vector3& position, const Quate
     MarkLocalChanged();
 }
 
-Vector3 Transform::Position() const { return Vector3(LocalToWorld()[3]); }
+Vector3 Transform::Position() const { return WorldColumns()[3]; }
 
 Quaternion Transform::Rotation() const {
     Quaternion rotation = _localRotation;
@@ -74,7 +71,7 @@ Quaternion Transform::Rotation() const {
 }
 
 Vector3 Transform::LossyScale() const {
-    const Matrix4& m = LocalToWorld();
+    const Matrix4 m = LocalToWorld();
     const Quaternion inverse = glm::inverse(Rotation());
     const glm::mat3 unrotated = glm::mat3_cast(inverse) * glm::mat3(m);
     return Vector3(unrotated[0][0], unrotated[1][1], unrotated[2][2]);
@@ -102,17 +99,23 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-    const Matrix4& localToWorld = LocalToWorld();
+    const Affine& localToWorld = WorldColumns();
     // Kept: a parent is asked the same for every child that moves under it.
     if (!_inverseValid) {
-        _worldToLocal = glm::inverse(localToWorld);
+        _worldToLocal = glm::inverse(Matrix4(localToWorld));
         _inverseValid = true;
     }
     return Vector3(_worldToLocal * Vector4(world, 1.f));
 }
 
+void Transform::MarkTreeChanged() {
+    const std::uint64_t version = ++s_treeEdits;
+    for (Transform* t = this; t; t = t->_parent) t->_treeVersion = version;
+}
+
 void Transform::DetachFromParent() {
     if (!_parent) return;
+    _parent->MarkTreeChanged();
     auto& siblings = _parent->_children;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     _parent = nullptr;
@@ -121,6 +124,7 @@ void Transform::DetachFromParent() {
 void Transform::AttachToParent(Transform* parent) {
     _parent = parent;
     if (parent) parent->_children.push_back(this);
+    MarkTreeChanged();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -163,6 +167,7 @@ void Transform::SetAsLastSibling() {
     auto& siblings = _parent->_children;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     siblings.push_back(this);
+    _parent->MarkTreeChanged();
 }
 
 void Transform::SetSiblingIndex(int index) {
@@ -171,6 +176,7 @@ void Transform::SetSiblingIndex(int index) {
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    _parent->MarkTreeChanged();
 }
 
 Transform* Transform::Find(std::string_view path) const {

@@ -46,7 +46,7 @@ public:
     Vector3 Up() const { return Rotation() * Vector3(0, 1, 0); }
     Vector3 Right() const { return Rotation() * Vector3(1, 0, 0); }
 
-    const Matrix4& LocalToWorld() const;
+    Matrix4 LocalToWorld() const { return Matrix4(WorldColumns()); }
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
     Vector3 TransformDirection(const Vector3& local) const { return Rotation() * local; }
@@ -67,17 +67,30 @@ public:
 
     // Moves on whenever the world placement of this transform may have changed.
     std::uint64_t WorldVersion() const;
+    // Moves on whenever what lies below this transform may have changed: an
+    // object attached, detached or reordered, switched on or off, or given a
+    // component, anywhere in the subtree. Lets a component keep what it found
+    // below itself for as long as the subtree stays the same.
+    std::uint64_t TreeVersion() const { return _treeVersion; }
 
 private:
     void MarkLocalChanged() { _localStamp = ++s_changeStamp; }
-    void RecomputeWorld(const Matrix4* parentToWorld) const;
+    // Moves the tree version of this transform and of every one above it.
+    void MarkTreeChanged();
+    // The world matrix without its constant last row (0, 0, 0, 1).
+    using Affine = glm::mat4x3;
+    const Affine& WorldColumns() const;
+    void RecomputeWorld(const Affine* parentToWorld) const;
     void DetachFromParent();
     void AttachToParent(Transform* parent);
 
     // Laid out by use: what a read of the world values checks and what a
-    // change writes come first and together, the rarely touched rest last,
-    // so that a crowd's transforms cost few cache lines a frame.
+    // change writes come first and together, the rarely touched rest last.
+    // The hot fields fit in two cache lines, and a scene object places
+    // its transform so that they start on a line (see GameObject): a crowd's
+    // transforms cost two lines each a frame.
     static inline std::uint64_t s_changeStamp = 0;  // every change anywhere takes the next stamp
+    static inline std::uint64_t s_treeEdits = 0;    // every subtree edit anywhere takes the next one
     Transform* _parent = nullptr;
     mutable std::uint64_t _checkedAt = 0;   // s_changeStamp when the cache was last known good
     mutable std::uint64_t _worldStamp = 0;  // the newest own change along the chain, when cached
@@ -85,10 +98,11 @@ private:
     Quaternion _localRotation{1.f, 0.f, 0.f, 0.f};
     Vector3 _localPosition{0.f};
     Vector3 _localScale{1.f};
-    mutable Matrix4 _localToWorld{1.f};
+    mutable Affine _localToWorld{1.f};
     mutable bool _inverseValid = false;
     GameObject& _gameObject;
     std::vector<Transform*> _children;
+    std::uint64_t _treeVersion = ++s_treeEdits;
     mutable Matrix4 _worldToLocal{1.f};
 
     friend class GameObject;

@@ -49,7 +49,12 @@ std::string KeysOf(const ShapeInfo& info) {
 }
 
 std::uint8_t ToByte(float channel) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.f, 1.f) * 255.f));
+    // Rounds half away from zero, as lround does, without its library call
+    // (every fading burst packs its colour each frame): a float below 256
+    // plus one half is exact in double, so truncation rounds it correctly.
+    const float scaled = std::clamp(channel, 0.f, 1.f) * 255.f;
+    if (!(scaled >= 0.f)) return 0;  // NaN, which clamp lets through
+    return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(scaled) + 0.5));
 }
 
 // Reads one primitive's keys, failing on anything the shape does not take so

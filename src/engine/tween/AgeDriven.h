@@ -26,6 +26,9 @@ protected:
     // Seconds since the start, summed from the frames' delta times exactly as
     // a tween sums them. May call StopAgeing.
     virtual void ShowAge(double age) = 0;
+    // Asks the cache for what ShowAge writes, a few entries ahead of it:
+    // the playing list is dense, the things it shows lie all over the heap.
+    virtual void PrefetchLook() const {}
 
 private:
     static constexpr std::uint32_t kNotAgeing = 0xffffffffu;

@@ -42,7 +42,22 @@ void AgeingList::Advance(double deltaTime, std::uint64_t frame) {
     _walking = true;
     // Entries added while walking (a look that starts another) wait for the next frame.
     const std::size_t count = _entries.size();
+    // The items eight ahead, what they show four ahead: the misses overlap
+    // instead of queueing one per entry.
+    constexpr std::size_t kItemsAhead = 8;
+    constexpr std::size_t kLooksAhead = 4;
     for (std::size_t i = 0; i < count; ++i) {
+        if (i + kItemsAhead < count) {
+            if (const AgeDriven* next = _entries[i + kItemsAhead].item) {
+                // An item is usually a base of a larger object (a component's
+                // own fields lie before it, the item's after): the lines around it.
+                const char* at = reinterpret_cast<const char*>(next);
+                for (int offset = -32; offset <= 96; offset += 64) __builtin_prefetch(at + offset);
+            }
+        }
+        if (i + kLooksAhead < count) {
+            if (const AgeDriven* next = _entries[i + kLooksAhead].item) next->PrefetchLook();
+        }
         Entry& entry = _entries[i];
         if (!entry.item || entry.firstFrame > frame) continue;
         entry.age += deltaTime;
@@ -60,15 +75,22 @@ void AgeingList::Advance(double deltaTime, std::uint64_t frame) {
 }
 
 void AgeingList::CloseHoles() {
-    if (_holes == 0) return;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < _entries.size(); ++i) {
-        if (!_entries[i].item) continue;
-        _entries[kept] = _entries[i];
-        _entries[kept].item->_ageIndex = static_cast<std::uint32_t>(kept);
-        ++kept;
+    // The list has no order to keep: each hole takes the last live entry, so
+    // only the entries that move are told their new place.
+    std::size_t end = _entries.size();
+    for (std::size_t i = 0; _holes > 0 && i < end; ++i) {
+        if (_entries[i].item) continue;
+        while (end > i + 1 && !_entries[end - 1].item) {
+            --end;
+            --_holes;
+        }
+        --end;
+        --_holes;
+        if (end == i) break;
+        _entries[i] = _entries[end];
+        _entries[i].item->_ageIndex = static_cast<std::uint32_t>(i);
     }
-    _entries.resize(kept);
+    _entries.resize(end);
     _holes = 0;
 }
 

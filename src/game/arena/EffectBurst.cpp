@@ -71,6 +71,15 @@ void EffectBurst::ShowAge(double age) {
     if (_grown && faded) StopAgeing();
 }
 
+void EffectBurst::PrefetchLook() const {
+    // The transform lies inside the object this component points to: its
+    // address is known without reading that object.
+    const engine::Vector3& scale = GetTransform().LocalScale();
+    __builtin_prefetch(&scale.x, 1);
+    __builtin_prefetch(&scale.z, 1);
+    if (_renderer) __builtin_prefetch(&_renderer->GetColor(), 1);
+}
+
 void EffectBurst::SetAlpha(float alpha) {
     _renderer->SetColor(_renderer->GetColor().WithAlpha(alpha));
 }

@@ -31,6 +31,7 @@ public:
 
 protected:
     void ShowAge(double age) override;
+    void PrefetchLook() const override;
 
 private:
     void Play();

@@ -20,13 +20,19 @@ void HitFlash::Play() {
     if (!GetGameObject().ActiveInHierarchy()) return;
     StopRoutine(_flashCo);
     SetFlash(0.f);
-    // Looked up at each hit: the fighter may hold another weapon by now.
-    // The lists keep their room, so a hit allocates nothing.
+    FindLit();
+    _flashCo = StartRoutine(Co_Flash());
+}
+
+void HitFlash::FindLit() {
+    const std::uint64_t version = GetTransform().TreeVersion();
+    if (version == _litTreeVersion) return;
+    _litTreeVersion = version;
+    // The lists keep their room, so a look-up allocates nothing.
     static std::vector<engine::Renderer*> found;
     found.clear();
     GetGameObject().GetComponentsInChildren(found);
     _lit.assign(found.begin(), found.end());
-    _flashCo = StartRoutine(Co_Flash());
 }
 
 engine::Routine HitFlash::Co_Flash() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -33,9 +34,13 @@ private:
 
     engine::Routine Co_Flash();
     void SetFlash(float amount);
+    // The renderers below this object, looked up again only when the
+    // subtree has changed since (a weapon taken, a part switched off).
+    void FindLit();
 
     float _duration = 0.18f;
     std::vector<engine::Ref<engine::Renderer>> _lit;
+    std::uint64_t _litTreeVersion = 0;  // the subtree's version when _lit was found; 0: never
     engine::RoutineHandle _flashCo;
 };
 

@@ -18,6 +18,8 @@ void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance 
 
 class TransformTest : public testing_support::EngineFixture {};
 
+class Tag : public engine::Component {};
+
 TEST_F(TransformTest, WorldValuesFollowTheParentChain) {
     engine::Transform& parent = engine::GameObject::Create("parent")->GetTransform();
     engine::Transform& child = engine::GameObject::Create("child", &parent)->GetTransform();
@@ -106,6 +108,48 @@ TEST_F(TransformTest, AWorldValueFollowsAnyAncestorAndAReparentingUnderOlderPare
     grand.SetLocalPosition({-5, 0, 0});
     ExpectNear(leaf.Position(), {0, 11, 1});
     ExpectNear(parent.Position(), {-5, 0, 0});
+}
+
+TEST_F(TransformTest, TheTreeVersionMovesOnForEditsBelowAndOnlyForThem) {
+    // root > a > leaf, root > b; each edit is made on a fresh tree.
+    struct Tree {
+        engine::Transform *root, *a, *leaf, *b;
+    };
+    const auto grow = [] {
+        engine::Transform& root = engine::GameObject::Create("root")->GetTransform();
+        engine::Transform& a = engine::GameObject::Create("a", &root)->GetTransform();
+        engine::Transform& leaf = engine::GameObject::Create("leaf", &a)->GetTransform();
+        engine::Transform& b = engine::GameObject::Create("b", &root)->GetTransform();
+        return Tree{&root, &a, &leaf, &b};
+    };
+    struct Case {
+        const char* name;
+        void (*edit)(Tree&);
+        bool rootMoves, aMoves, bMoves;
+    };
+    const Case cases[] = {
+        {"leaf switched off", [](Tree& t) { t.leaf->GetGameObject().SetActive(false); }, true, true, false},
+        {"leaf given a component", [](Tree& t) { t.leaf->GetGameObject().AddComponent<Tag>(); },
+         true, true, false},
+        {"leaf moved under b", [](Tree& t) { t.leaf->SetParent(t.b); }, true, true, true},
+        {"leaf destroyed", [](Tree& t) { engine::Destroy(&t.leaf->GetGameObject()); }, true, true, false},
+        {"a child added to b", [](Tree& t) { engine::GameObject::Create("new", t.b); }, true, false, true},
+        {"b put first", [](Tree& t) { t.b->SetSiblingIndex(0); }, true, false, false},
+        {"root switched off", [](Tree& t) { t.root->GetGameObject().SetActive(false); }, true, false, false},
+        {"leaf moved and turned", [](Tree& t) {
+             t.leaf->SetLocalPosition({1, 2, 3});
+             t.a->SetLocalRotation(Rotation::Euler(0, 90, 0));
+         }, false, false, false},
+    };
+    for (const Case& c : cases) {
+        Tree tree = grow();
+        const std::uint64_t root = tree.root->TreeVersion(), a = tree.a->TreeVersion(), b = tree.b->TreeVersion();
+        c.edit(tree);
+        EXPECT_EQ(tree.root->TreeVersion() != root, c.rootMoves) << c.name;
+        EXPECT_EQ(tree.a->TreeVersion() != a, c.aMoves) << c.name;
+        EXPECT_EQ(tree.b->TreeVersion() != b, c.bMoves) << c.name;
+        engine::Destroy(&tree.root->GetGameObject());
+    }
 }
 
 TEST_F(TransformTest, ChildPathsFindNestedObjects) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -112,6 +115,33 @@ TEST(MeshTest, ShapesAreGroupedByBoneInTheOrderTheBonesFirstAppear) {
     EXPECT_EQ(mesh->Parts()[1].vertices.front().color, 0xFFFFFFFFu);
     EXPECT_EQ(mesh->VertexCount(), spine.size() + 36u);
     EXPECT_NE(Build(R"({"primitives": [{"shape": "box"}]})")->Id(), mesh->Id());
+}
+
+TEST(MeshTest, PackedChannelsRoundHalfAwayFromZeroAndClampToABytesRange) {
+    // Every byte's rounding edge, a few floats either side of it, against lround.
+    for (int k = 0; k < 256; ++k) {
+        float below = static_cast<float>(k) + 0.5f;
+        float above = below;
+        for (int step = 0; step < 4; ++step) {
+            for (const float scaled : {below, above}) {
+                const float channel = scaled / 255.f;
+                const long expected = std::lround(std::clamp(channel, 0.f, 1.f) * 255.f);
+                ASSERT_EQ(engine::PackColor(channel, 0, 0, 0), static_cast<std::uint32_t>(expected & 0xFF))
+                    << "channel " << channel;
+            }
+            below = std::nextafter(below, 0.f);
+            above = std::nextafter(above, 512.f);
+        }
+    }
+    struct Case {
+        float channel;
+        std::uint32_t byte;
+    };
+    const Case cases[] = {{-1.f, 0}, {0.f, 0}, {1.f, 255}, {2.f, 255}, {std::nanf(""), 0},
+                          {std::numeric_limits<float>::infinity(), 255}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::PackColor(c.channel, c.channel, c.channel, c.channel), c.byte * 0x01010101u) << c.channel;
+    }
 }
 
 TEST(MeshTest, BadContentNamesTheFieldAndWhatWasExpected) {

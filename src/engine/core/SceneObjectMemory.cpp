@@ -1,0 +1,62 @@
+#include "engine/core/SceneObjectMemory.h"
+
+#include <algorithm>
+#include <new>
+
+namespace engine {
+namespace {
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+[[maybe_unused]] constexpr std::size_t kFirstSlab = 64;
+
+[[maybe_unused]] FreeBlock* g_free = nullptr;
+[[maybe_unused]] std::size_t g_blockSize = 0;  // every scene object has the same size
+[[maybe_unused]] std::size_t g_made = 0;
+
+std::size_t Rounded(std::size_t size) { return (size + SceneObjectMemory::kLine - 1) / SceneObjectMemory::kLine * SceneObjectMemory::kLine; }
+
+void* Aligned(std::size_t size) { return ::operator new(Rounded(size), std::align_val_t(SceneObjectMemory::kLine)); }
+void FreeAligned(void* block) { ::operator delete(block, std::align_val_t(SceneObjectMemory::kLine)); }
+
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under the address sanitizer every object goes to the heap, so that one
+// touched after it was freed is caught instead of hidden by reuse.
+void* SceneObjectMemory::Allocate(std::size_t size) { return Aligned(size); }
+void SceneObjectMemory::Release(void* block, std::size_t) noexcept { FreeAligned(block); }
+#else
+void* SceneObjectMemory::Allocate(std::size_t size) {
+    if (g_blockSize == 0) g_blockSize = Rounded(size);
+    if (Rounded(size) != g_blockSize) return Aligned(size);
+    if (!g_free) {
+        // As large as all made before: a crowd's objects come in a few slabs.
+        const std::size_t count = std::max(kFirstSlab, g_made);
+        auto* slab = static_cast<char*>(Aligned(g_blockSize * count));
+        for (std::size_t i = count; i-- > 0;) {
+            auto* block = reinterpret_cast<FreeBlock*>(slab + i * g_blockSize);
+            block->next = g_free;
+            g_free = block;
+        }
+        g_made += count;
+    }
+    FreeBlock* block = g_free;
+    g_free = block->next;
+    return block;
+}
+
+void SceneObjectMemory::Release(void* block, std::size_t size) noexcept {
+    if (Rounded(size) != g_blockSize) {
+        FreeAligned(block);
+        return;
+    }
+    auto* freeBlock = static_cast<FreeBlock*>(block);
+    freeBlock->next = g_free;
+    g_free = freeBlock;
+}
+#endif
+
+}  // namespace engine
