@@ -3,32 +3,47 @@
 #include <algorithm>
 #include <new>
 
+// The address sanitizer's own macro under GCC, its feature test under clang.
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVO_SCENE_OBJECTS_ON_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVO_SCENE_OBJECTS_ON_HEAP 1
+#endif
+#endif
+
 namespace engine {
 namespace {
 
-struct FreeBlock {
-    FreeBlock* next;
-};
-
-[[maybe_unused]] constexpr std::size_t kFirstSlab = 64;
-
-[[maybe_unused]] FreeBlock* g_free = nullptr;
-[[maybe_unused]] std::size_t g_blockSize = 0;  // every scene object has the same size
-[[maybe_unused]] std::size_t g_made = 0;
-
-std::size_t Rounded(std::size_t size) { return (size + SceneObjectMemory::kLine - 1) / SceneObjectMemory::kLine * SceneObjectMemory::kLine; }
+std::size_t Rounded(std::size_t size) {
+    return (size + SceneObjectMemory::kLine - 1) / SceneObjectMemory::kLine * SceneObjectMemory::kLine;
+}
 
 void* Aligned(std::size_t size) { return ::operator new(Rounded(size), std::align_val_t(SceneObjectMemory::kLine)); }
 void FreeAligned(void* block) { ::operator delete(block, std::align_val_t(SceneObjectMemory::kLine)); }
 
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KORVO_SCENE_OBJECTS_ON_HEAP)
 // Under the address sanitizer every object goes to the heap, so that one
 // touched after it was freed is caught instead of hidden by reuse.
 void* SceneObjectMemory::Allocate(std::size_t size) { return Aligned(size); }
 void SceneObjectMemory::Release(void* block, std::size_t) noexcept { FreeAligned(block); }
 #else
+namespace {
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+constexpr std::size_t kFirstSlab = 64;
+
+FreeBlock* g_free = nullptr;
+std::size_t g_blockSize = 0;  // every scene object has the same size
+std::size_t g_made = 0;
+
+}  // namespace
+
 void* SceneObjectMemory::Allocate(std::size_t size) {
     if (g_blockSize == 0) g_blockSize = Rounded(size);
     if (Rounded(size) != g_blockSize) return Aligned(size);

@@ -210,20 +210,13 @@ std::size_t TriggerGrid::PairsWithin(const Group& group, std::size_t found) {
         const CellRange range = LookUpRange(table, a);
         if (range.firstX > range.lastX) continue;
         for (std::int32_t z = range.firstZ; z <= range.lastZ; ++z) {
-            // The cells of one row lie side by side in the sorted indices.
-            const auto rowStart = static_cast<std::size_t>(z * table.width);
-            const std::uint32_t* index = table.members.data() + table.starts[rowStart + range.firstX];
-            const std::uint32_t* end = table.members.data() + table.starts[rowStart + range.lastX + 1];
-            Candidate* out = CandidateRoom(found, static_cast<std::size_t>(end - index));
-            for (; index < end; ++index) {
-                // Written every time and kept only where the pair meets,
-                // with no branch: most pairs tested fail some part of the
-                // test at random.
-                const Member& b = members[*index];
-                const bool meet = (*index > i) & (a.minX <= b.maxX) & (b.minX <= a.maxX) &
-                                  (a.minZ <= b.maxZ) & (b.minZ <= a.maxZ);
+            const std::span<const std::uint32_t> row = RowMembers(table, range, z);
+            Candidate* out = CandidateRoom(found, row.size());
+            for (const std::uint32_t index : row) {
+                // Written every time and kept only where the pair meets.
+                const Member& b = members[index];
                 *out = {a.body, b.body};
-                out += meet ? 1 : 0;
+                out += ((index > i) & TabledBoundsMeet(a, b)) ? 1 : 0;
             }
             found = static_cast<std::size_t>(out - _candidates.data());
         }
@@ -240,16 +233,12 @@ std::size_t TriggerGrid::PairsAcross(std::uint32_t asking, std::uint32_t tabled,
         const CellRange range = LookUpRange(table, a);
         if (range.firstX > range.lastX) continue;
         for (std::int32_t z = range.firstZ; z <= range.lastZ; ++z) {
-            const auto rowStart = static_cast<std::size_t>(z * table.width);
-            const std::uint32_t* index = table.members.data() + table.starts[rowStart + range.firstX];
-            const std::uint32_t* end = table.members.data() + table.starts[rowStart + range.lastX + 1];
-            Candidate* out = CandidateRoom(found, static_cast<std::size_t>(end - index));
-            for (; index < end; ++index) {
-                const Member& b = tabledMembers[*index];
-                const bool meet =
-                    (a.minX <= b.maxX) & (b.minX <= a.maxX) & (a.minZ <= b.maxZ) & (b.minZ <= a.maxZ);
+            const std::span<const std::uint32_t> row = RowMembers(table, range, z);
+            Candidate* out = CandidateRoom(found, row.size());
+            for (const std::uint32_t index : row) {
+                const Member& b = tabledMembers[index];
                 *out = askingFirst ? Candidate{a.body, b.body} : Candidate{b.body, a.body};
-                out += meet ? 1 : 0;
+                out += TabledBoundsMeet(a, b) ? 1 : 0;
             }
             found = static_cast<std::size_t>(out - _candidates.data());
         }

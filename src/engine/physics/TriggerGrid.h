@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -122,6 +123,20 @@ private:
         return (gridCell - table.originZ) >> table.shift;
     }
     static CellRange LookUpRange(const CellTable& table, const Member& m);
+    // The member indices of row z's cells in the range: one stretch, since
+    // the cells of a row lie side by side in the sorted indices.
+    static std::span<const std::uint32_t> RowMembers(const CellTable& table, const CellRange& range,
+                                                     std::int32_t z) {
+        const auto rowStart = static_cast<std::size_t>(z * table.width);
+        const std::uint32_t first = table.starts[rowStart + static_cast<std::size_t>(range.firstX)];
+        const std::uint32_t end = table.starts[rowStart + static_cast<std::size_t>(range.lastX) + 1];
+        return {table.members.data() + first, end - first};
+    }
+    // Free of branches, since most pairs tested fail some part of it at
+    // random; tabled bodies never have NaN bounds (those are oversized).
+    static bool TabledBoundsMeet(const Member& a, const Member& b) {
+        return (a.minX <= b.maxX) & (b.minX <= a.maxX) & (a.minZ <= b.maxZ) & (b.minZ <= a.maxZ);
+    }
     // Both append the pairs they find to the candidates and return their new count.
     std::size_t PairsWithin(const Group& group, std::size_t found);
     std::size_t PairsAcross(std::uint32_t asking, std::uint32_t tabled, std::size_t found);

@@ -75,22 +75,19 @@ void AgeingList::Advance(double deltaTime, std::uint64_t frame) {
 }
 
 void AgeingList::CloseHoles() {
-    // The list has no order to keep: each hole takes the last live entry, so
-    // only the entries that move are told their new place.
-    std::size_t end = _entries.size();
-    for (std::size_t i = 0; _holes > 0 && i < end; ++i) {
-        if (_entries[i].item) continue;
-        while (end > i + 1 && !_entries[end - 1].item) {
-            --end;
-            --_holes;
+    // The list has no order to keep: each hole takes the last entry, so only
+    // the entries that move are told their new place. A hole taken from the
+    // end leaves the hole where it was, to take the next last entry.
+    for (std::size_t i = 0; _holes > 0 && i < _entries.size();) {
+        if (_entries[i].item) {
+            ++i;
+            continue;
         }
-        --end;
+        _entries[i] = _entries.back();
+        _entries.pop_back();
         --_holes;
-        if (end == i) break;
-        _entries[i] = _entries[end];
-        _entries[i].item->_ageIndex = static_cast<std::uint32_t>(i);
+        if (i < _entries.size() && _entries[i].item) _entries[i].item->_ageIndex = static_cast<std::uint32_t>(i);
     }
-    _entries.resize(end);
     _holes = 0;
 }
 
