@@ -19,11 +19,13 @@ namespace {
 using Match = bench::HeadlessMatch;
 
 void ReportFrames(benchmark::State& state, bench::FrameTimes& times, const bench::AllocationScope& allocations) {
+    // Read before the counters are written: each new counter allocates too.
+    const double allocationsPerFrame =
+        static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
     state.counters["median_ms"] = times.MedianMilliseconds();
     state.counters["p99_ms"] = times.PercentileMilliseconds(99);
     state.counters["tweens"] = static_cast<double>(engine::TweenSystem::Get().ActiveCount());
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = allocationsPerFrame;
 }
 
 // Ten seconds into a match (past the first spawns and the fade), then as
