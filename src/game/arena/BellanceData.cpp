@@ -12,7 +12,6 @@
 #include "game/fighters/Weapon.h"
 #include "game/foundation/MathUtility.h"
 #include "game/foundation/ObjectUtility.h"
-#include "game/foundation/WeightedRandomPicker.h"
 
 namespace Korvo_Project {
 namespace {
@@ -200,11 +199,16 @@ Weapon* BellanceData::GetAIDefaultWeaponObject() const {
 }
 
 std::vector<Weapon*> BellanceData::GetRandomBoxWeaponObjects() const {
-    WeightedRandomPicker<const Weapon*> picker;
-    for (const Weapon* weapon : RandomBoxWeapons) picker.Add(weapon, weapon->Weight());
+    const WeightedRandomPicker<const Weapon*> picker = RandomBoxWeaponPicker();
     std::vector<Weapon*> weapons;
     for (int i = 0; i < RandomBoxDropWeaponSize; ++i) weapons.push_back(CloneWeapon(picker.RandomPick()));
     return weapons;
+}
+
+WeightedRandomPicker<const Weapon*> BellanceData::RandomBoxWeaponPicker() const {
+    WeightedRandomPicker<const Weapon*> picker;
+    for (const Weapon* weapon : RandomBoxWeapons) picker.Add(weapon, weapon->Weight());
+    return picker;
 }
 
 }  // namespace Korvo_Project

@@ -4,6 +4,7 @@
 
 #include "engine/assets/DataAsset.h"
 #include "game/arena/CameraSizeUp.h"
+#include "game/foundation/WeightedRandomPicker.h"
 
 namespace engine {
 class Mesh;
@@ -34,6 +35,8 @@ public:
     Weapon* GetAIDefaultWeaponObject() const;
     // RandomBoxDropWeaponSize weapons, each drawn by its drop weight.
     std::vector<Weapon*> GetRandomBoxWeaponObjects() const;
+    // The box catalogue by drop weight, one draw of it per weapon thrown.
+    WeightedRandomPicker<const Weapon*> RandomBoxWeaponPicker() const;
 
     // Match.
     float PlayTimeSec = 0.f;

@@ -1,11 +1,14 @@
 #include "game/arena/ItemController.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/platform/Random.h"
 #include "engine/time/Time.h"
 #include "game/arena/BellanceData.h"
 #include "game/fighters/Player.h"
 #include "game/fighters/Weapon.h"
+#include "game/fighters/WeaponPool.h"
 #include "game/foundation/MathUtility.h"
 #include "game/foundation/ObjectUtility.h"
 #include "game/foundation/Trace.h"
@@ -32,7 +35,10 @@ engine::Quaternion RandomThrowTurn() {
 void ItemController::Init(const BellanceData& data, engine::Component& ownerMono,
                           std::function<engine::Vector3()> getRandomSpawnPoint) {
     _dropWeaponParent = engine::GameObject::Create(DROP_WEAPONS_NAME);
-    _getRandomWeapons = [&data] { return data.GetRandomBoxWeaponObjects(); };
+    _boxWeapons = data.RandomBoxWeaponPicker();
+    _boxDropSize = data.RandomBoxDropWeaponSize;
+    _thrown.reserve(static_cast<std::size_t>(std::max(_boxDropSize, 0)));
+    ReserveWeapons(data);
     _getRandomSpawnPoint = std::move(getRandomSpawnPoint);
     _randomBoxPool =
         std::make_unique<ObjectPool<RandomBox>>(POOL_SIZE, "InGame/RandomBox", &ownerMono.GetTransform());
@@ -45,6 +51,16 @@ void ItemController::Release(engine::Component& ownerMono) {
     _randomBoxPool.reset();
     engine::Destroy(_dropWeaponParent.Get());
     _dropWeaponParent = nullptr;
+    if (WeaponPool* pool = _weaponPool.Get()) engine::Destroy(&pool->GetGameObject());
+    _weaponPool = nullptr;
+}
+
+void ItemController::ReserveWeapons(const BellanceData& data) {
+    engine::GameObject* shelf = engine::GameObject::Create(WEAPON_POOL_NAME);
+    shelf->SetActive(false);
+    _weaponPool = &shelf->AddComponent<WeaponPool>();
+    _weaponPool->Reserve(data.RandomBoxWeapons, POOL_SIZE * std::max(_boxDropSize, 0),
+                         _dropWeaponParent->GetTransform());
 }
 
 void ItemController::StopSpawnItem(engine::Component& ownerMono) {
@@ -91,17 +107,18 @@ void ItemController::SpawnBox(engine::Component& coOwner, engine::Vector3 spawnP
 }
 
 void ItemController::SpawnWeapons(engine::Component& coOwner, engine::Vector3 spawnPivotPos) {
-    const std::vector<Weapon*> weapons = _getRandomWeapons();
+    // All drawn and placed before the first flight starts, as one throw.
+    _thrown.clear();
+    for (int i = 0; i < _boxDropSize; ++i) {
+        _thrown.push_back(_weaponPool->Get(_boxWeapons.RandomPick(), _dropWeaponParent->GetTransform()));
+    }
     if (Trace::Enabled("box_open")) {
         Trace::Event("box_open")
             .Add("x", spawnPivotPos.x)
             .Add("z", spawnPivotPos.z)
-            .Add("weapons", static_cast<int>(weapons.size()));
+            .Add("weapons", static_cast<int>(_thrown.size()));
     }
-    for (Weapon* weapon : weapons) {
-        weapon->GetTransform().SetParent(&_dropWeaponParent->GetTransform(), true);
-        coOwner.StartRoutine(Co_SpawnWeapons(weapon, spawnPivotPos));
-    }
+    for (Weapon* weapon : _thrown) coOwner.StartRoutine(Co_SpawnWeapons(weapon, spawnPivotPos));
 }
 
 engine::Routine ItemController::Co_SpawnWeapons(engine::Ref<Weapon> weapon, engine::Vector3 spawnPivotPos) {

@@ -7,6 +7,7 @@
 #include "game/fighters/ObjectLayer.h"
 #include "game/fighters/StickMan.h"
 #include "game/fighters/WeaponLook.h"
+#include "game/fighters/WeaponPool.h"
 #include "game/foundation/Trace.h"
 #include "game/sound/GameSound.h"
 
@@ -21,6 +22,11 @@ void Weapon::DescribeFields(engine::Fields<Weapon>& fields) {
 
 void Weapon::Init() {
     _originScale = GetTransform().LocalScale();
+    _clonedPosition = GetTransform().LocalPosition();
+    _clonedRotation = GetTransform().LocalRotation();
+    _clonedExcludeLayers = _collider->ExcludeLayers();
+    _clonedColliderOn = _collider->Enabled();
+    _clonedShadow = _renderer->ShadowCasting();
     _look = GetGameObject().GetComponent<WeaponLook>();
     if (_look) _look->ShowLoose(_collider->Enabled());
 }
@@ -42,7 +48,33 @@ void Weapon::OnEquip(engine::Transform& patent, StickMan& owner, std::function<v
 }
 
 void Weapon::UnEquip() {
-    engine::Destroy(&GetGameObject());
+    if (WeaponPool* pool = _pool.Get()) {
+        pool->Return(*this);
+    } else {
+        engine::Destroy(&GetGameObject());
+    }
+}
+
+void Weapon::ReturnTo(WeaponPool* pool) { _pool = pool; }
+
+void Weapon::Shelve() {
+    _isEquiped = false;
+    _owner = nullptr;
+    _onKillCallback = nullptr;
+    _collider->SetExcludeLayers(_clonedExcludeLayers);
+    _collider->SetEnabled(_clonedColliderOn);
+    _renderer->SetShadowCasting(_clonedShadow);
+    GetTransform().SetLocalPositionAndRotation(_clonedPosition, _clonedRotation);
+    GetTransform().SetLocalScale(_originScale);
+    if (_look) _look->ShowLoose(_collider->Enabled());
+    // The trigger world numbers colliders in the order they enter it and
+    // reports contacts in that order: a spare keeping its old number would
+    // be told of its contacts before colliders that came after it.
+    _collider->OnDestroy();
+}
+
+void Weapon::Unshelve() {
+    _collider->Awake();
 }
 
 void Weapon::EnableCollider(bool isEnable) {

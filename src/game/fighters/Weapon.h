@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/Component.h"
@@ -17,6 +18,7 @@ namespace Korvo_Project {
 
 class StickMan;
 class WeaponLook;
+class WeaponPool;
 
 // The component on the root of every weapon template. Lying in the arena its
 // trigger volume is a pick-up; held, it is the hit box of its holder's
@@ -29,13 +31,24 @@ public:
     int Weight() const { return _dropWeight; }
     bool IsEquiped() const { return _isEquiped; }
 
-    // Right after cloning: the clone's scale is the one to wear on a mount.
+    // Right after cloning: the clone's scale is the one to wear on a mount,
+    // and its state the one a spare goes back to.
     void Init();
     // Mounts the weapon on `patent` exactly as designed; from now on it
     // hits for `owner` and passes `onKillCallback` (the owner's kill credit,
     // may be empty) to whomever it hits.
     void OnEquip(engine::Transform& patent, StickMan& owner, std::function<void()> onKillCallback);
+    // Let go by its holder: back to its pool, or destroyed when it has none
+    // (or the pool is gone).
     void UnEquip();
+    void ReturnTo(WeaponPool* pool);
+    // Put on its pool's shelf (switched off): as Init left it, unowned, and
+    // out of the trigger world.
+    void Shelve();
+    // Taken off the shelf: it enters the trigger world again as a new clone's
+    // collider would, after every collider already there, so that its
+    // contacts come in the order a fresh clone's would.
+    void Unshelve();
     void EnableCollider(bool isEnable);
     // Switches shadow casting only; the weapon stays visible either way.
     void EnableRenderer(bool isEnable);
@@ -59,6 +72,13 @@ private:
     bool _isEquiped = false;
     engine::Ref<StickMan> _owner;
     std::function<void()> _onKillCallback;
+    engine::Ref<WeaponPool> _pool;
+    // As cloned; a spare goes back to these.
+    engine::Vector3 _clonedPosition{0.f};
+    engine::Quaternion _clonedRotation = engine::Rotation::Identity();
+    std::uint32_t _clonedExcludeLayers = 0;
+    bool _clonedColliderOn = true;
+    bool _clonedShadow = true;
 };
 
 }  // namespace Korvo_Project

@@ -20,6 +20,7 @@
 #include "game/fighters/Player.h"
 #include "game/fighters/StickMan.h"
 #include "game/fighters/StickManPanel.h"
+#include "game/fighters/WeaponPool.h"
 #include "game/flow/MatchSample.h"
 #include "game/flow/StateObjects.h"
 #include "game/flow/StateTrace.h"
@@ -57,6 +58,7 @@ void InGame::Init(ChangeStateCallback changeState) {
     _stickMans.clear();
     _stickMans.push_back(_player->StickMan());
     for (AI* ai : _aiController->AIPool()) _stickMans.push_back(ai->StickMan());
+    AdoptFirstWeapons();
     _sortRankCo = _ownerMono.StartRoutine(Co_StartSortRank());
 }
 
@@ -86,6 +88,15 @@ void InGame::BuildFighters(const BellanceData& data) {
         data, _ownerMono, [this] { return _field->GetRandomSpawnPoint(); },
         [meat](engine::Component& owner, engine::Transform& transform) { meat->OnDeadSpawnMeat(owner, transform); },
         _effectController->AsCallback());
+}
+
+void InGame::AdoptFirstWeapons() {
+    // A fighter taking a box's weapon lets go of its first one: it waits in
+    // the pool for a box to throw it again instead of being destroyed.
+    WeaponPool* pool = _itemController->Weapons();
+    for (StickMan* fighter : _stickMans) {
+        if (Weapon* held = fighter->CurEquipWeapon()) pool->Adopt(*held);
+    }
 }
 
 void InGame::Update() {

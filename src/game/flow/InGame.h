@@ -45,6 +45,7 @@ private:
     void UpdatePanelCrowd();
     void BuildArena(const BellanceData& data);
     void BuildFighters(const BellanceData& data);
+    void AdoptFirstWeapons();
     void StartCountDown(float gameTime);
     void StopCountDown();
     void OnTimeOut();

@@ -18,6 +18,7 @@
 #include "game/fighters/Player.h"
 #include "game/fighters/StickMan.h"
 #include "game/fighters/Weapon.h"
+#include "game/fighters/WeaponPool.h"
 #include "game/foundation/ObjectUtility.h"
 #include "support/GameFixture.h"
 
@@ -177,6 +178,38 @@ TEST_F(ItemControllerTest, AnOpenedBoxThrowsAsManyWeaponsAsTheDataSays) {
         controller.Release(*owner);
         initialised = false;
     }
+}
+
+TEST_F(ItemControllerTest, BoxesThrowSparesFromTheWeaponPoolAndCloneNothing) {
+    Init();
+    const Weapon& sword = *data.RandomBoxWeapons.front();
+    Korvo_Project::WeaponPool& pool = *controller.Weapons();
+    const std::size_t reserved = ItemController::POOL_SIZE * 3u;
+    EXPECT_EQ(pool.SpareCount(sword), reserved) << "enough for a box pool's worth of throws";
+    EXPECT_EQ(controller.DropWeaponParent()->GetTransform().ChildCount(), 0u) << "spares lie nowhere";
+    RandomBox* box = FirstBox();
+    ASSERT_NE(box, nullptr);
+    std::size_t before = engine::ObjectTable::LiveCount();
+    Swing({40, 0, 40});  // out of the box's reach: what a swing alone makes
+    const std::size_t swingMade = engine::ObjectTable::LiveCount() - before;
+    before = engine::ObjectTable::LiveCount();
+    Swing(spawnPoint);
+    ASSERT_TRUE(box->IsOpen());
+    EXPECT_EQ(engine::ObjectTable::LiveCount() - before, swingMade) << "the throw cloned nothing";
+    EXPECT_EQ(pool.SpareCount(sword), reserved - 3);
+    EXPECT_EQ(Dropped().size(), 3u);
+
+    // A fighter taking a thrown weapon puts its own down in the pool.
+    StickMan& taker = Spawn("taker", {0, 0, -30});
+    pool.Adopt(*taker.CurEquipWeapon());
+    RunFor(1.f);
+    Weapon* thrown = nullptr;
+    for (Weapon* weapon : Dropped()) {
+        if (weapon->GetGameObject().TemplatePath() == "Weapon/Sword01") thrown = weapon;
+    }
+    ASSERT_NE(thrown, nullptr);
+    taker.EquipWeapon(*thrown);
+    EXPECT_EQ(pool.SpareCount(sword), reserved - 2) << "the taker's first sword";
 }
 
 TEST_F(ItemControllerTest, ThrownWeaponsFlyUntakeableAndLandTakeableAroundTheBox) {
