@@ -28,8 +28,16 @@ WorldShape Collider::PlacedShape() const {
     return Shape().Place(GetTransform().LocalToWorld());
 }
 
-void Collider::Awake() {
+void Collider::LeaveWorld() {
+    PhysicsWorld::Get().Unregister(*this);
+}
+
+void Collider::EnterWorldAnew() {
     PhysicsWorld::Get().Register(*this);
+}
+
+void Collider::Awake() {
+    EnterWorldAnew();
 }
 
 void Collider::OnEnable() {
@@ -41,7 +49,7 @@ void Collider::OnDisable() {
 }
 
 void Collider::OnDestroy() {
-    PhysicsWorld::Get().Unregister(*this);
+    LeaveWorld();
 }
 
 }  // namespace engine

@@ -42,6 +42,12 @@ public:
     // This collider where its object stands now.
     WorldShape PlacedShape() const;
 
+    // Out of the trigger world for good, as if destroyed: a pooled object put
+    // away. Back in it, it enters anew, after every collider already there,
+    // with a new id, so its contacts come in the order a fresh clone's would.
+    void LeaveWorld();
+    void EnterWorldAnew();
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

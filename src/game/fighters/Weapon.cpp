@@ -70,11 +70,11 @@ void Weapon::Shelve() {
     // The trigger world numbers colliders in the order they enter it and
     // reports contacts in that order: a spare keeping its old number would
     // be told of its contacts before colliders that came after it.
-    _collider->OnDestroy();
+    _collider->LeaveWorld();
 }
 
 void Weapon::Unshelve() {
-    _collider->Awake();
+    _collider->EnterWorldAnew();
 }
 
 void Weapon::EnableCollider(bool isEnable) {
