@@ -41,6 +41,7 @@ void PhysicsWorld::ResetStage() {
     }
     _colliders.clear();
     _bodies.clear();
+    _placings.clear();
     _hasHoles = false;
     _layerEdits = GameObject::LayerEdits();
     _nextId = 0;
@@ -57,16 +58,17 @@ void PhysicsWorld::Register(Collider& collider) {
     Body& body = _bodies.emplace_back();
     body.transform = &collider.GetTransform();
     body.id = collider._id;
-    body.layer = collider.GetGameObject().Layer();
-    CopySettings(body, collider);
+    _placings.emplace_back().layer = collider.GetGameObject().Layer();
+    CopySettings(_bodies.size() - 1, collider);
 }
 
-void PhysicsWorld::CopySettings(Body& body, const Collider& collider) {
-    body.local = collider.Shape();
-    body.trigger = collider._isTrigger;
-    body.excludeLayers = collider._excludeLayers;
-    body.placed = false;
-    body.stale = false;
+void PhysicsWorld::CopySettings(std::size_t index, const Collider& collider) {
+    Placing& placing = _placings[index];
+    placing.local = collider.Shape();
+    _bodies[index].trigger = collider._isTrigger;
+    placing.excludeLayers = collider._excludeLayers;
+    placing.placed = false;
+    placing.stale = false;
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
@@ -79,13 +81,13 @@ void PhysicsWorld::Unregister(Collider& collider) {
 
 void PhysicsWorld::NoteSwitched(Collider& collider, bool on) {
     if (collider._worldIndex < 0) return;
-    Body& body = _bodies[static_cast<std::size_t>(collider._worldIndex)];
-    body.on = on;
-    if (!on) body.switchedOffAt = _stepCount;
+    const auto index = static_cast<std::size_t>(collider._worldIndex);
+    _placings[index].on = on;
+    if (!on) _bodies[index].switchedOffAt = _stepCount;
 }
 
 void PhysicsWorld::NoteChanged(Collider& collider) {
-    if (collider._worldIndex >= 0) _bodies[static_cast<std::size_t>(collider._worldIndex)].stale = true;
+    if (collider._worldIndex >= 0) _placings[static_cast<std::size_t>(collider._worldIndex)].stale = true;
 }
 
 bool PhysicsWorld::Overlaps(const Collider& a, const Collider& b) {
@@ -99,7 +101,8 @@ void PhysicsWorld::Step() {
     RefreshLayers();
     PlaceBodies();
     _enters.clear();
-    _grid.ForEachCandidatePair([this](std::uint32_t a, std::uint32_t b) { TestPair(a, b); });
+    _grid.ForEachCandidatePair([this](std::uint32_t a, std::uint32_t b) { TestPair(a, b); },
+                               [this](std::uint32_t a, std::uint32_t b) { PrefetchPair(a, b); });
     _pairs.EndStep([this](const OverlapPairs::Pair& pair, bool overlappedBefore) {
         // Either side switched off since the last step means the pair left then.
         if (overlappedBefore && pair.lastOff + 1 < _stepCount) return;
@@ -115,11 +118,13 @@ void PhysicsWorld::CloseHoles() {
         if (!_colliders[i]) continue;
         _colliders[kept] = _colliders[i];
         _bodies[kept] = _bodies[i];
+        _placings[kept] = _placings[i];
         _colliders[kept]->_worldIndex = static_cast<int>(kept);
         ++kept;
     }
     _colliders.resize(kept);
     _bodies.resize(kept);
+    _placings.resize(kept);
     _hasHoles = false;
 }
 
@@ -136,7 +141,7 @@ void PhysicsWorld::RefreshLayers() {
     if (_layerEdits == GameObject::LayerEdits()) return;
     _layerEdits = GameObject::LayerEdits();
     for (std::size_t i = 0; i < _colliders.size(); ++i)
-        _bodies[i].layer = _colliders[i]->GetGameObject().Layer();
+        _placings[i].layer = _colliders[i]->GetGameObject().Layer();
 }
 
 void PhysicsWorld::PlaceBodies() {
@@ -144,19 +149,20 @@ void PhysicsWorld::PlaceBodies() {
     const std::size_t count = _bodies.size();
     for (std::size_t i = 0; i < count; ++i) {
         Prefetch(i, count);
-        Body& body = _bodies[i];
-        if (!body.on) continue;
-        const int layer = body.layer;
+        Placing& placing = _placings[i];
+        if (!placing.on) continue;
+        const int layer = placing.layer;
         if (layer < 0 || layer >= Layers::kMaxLayers) continue;
-        if (body.stale) CopySettings(body, *_colliders[i]);
-        const std::uint32_t mask = _layerMasks[static_cast<std::size_t>(layer)] & ~body.excludeLayers;
+        if (placing.stale) CopySettings(i, *_colliders[i]);
+        const std::uint32_t mask = _layerMasks[static_cast<std::size_t>(layer)] & ~placing.excludeLayers;
         if (mask == 0) continue;
 
+        Body& body = _bodies[i];
         const std::uint64_t version = body.transform->WorldVersion();
-        if (!body.placed || version != body.placedVersion) {
-            body.local.PlaceInto(body.transform->LocalToWorld(), body.shape);
-            body.placedVersion = version;
-            body.placed = true;
+        if (!placing.placed || version != placing.placedVersion) {
+            placing.local.PlaceInto(body.transform->LocalToWorld(), body.shape);
+            placing.placedVersion = version;
+            placing.placed = true;
         }
         _grid.Insert(static_cast<std::uint32_t>(i), body.shape.boundsMin.x, body.shape.boundsMin.z,
                      body.shape.boundsMax.x, body.shape.boundsMax.z, layer, mask);
@@ -171,6 +177,15 @@ void PhysicsWorld::Prefetch(std::size_t i, std::size_t count) const {
         const char* transform = reinterpret_cast<const char*>(_bodies[i + kAhead].transform);
         // Its checks and local values, then its matrix.
         for (std::size_t line = 0; line < 3; ++line) __builtin_prefetch(transform + line * 64);
+    }
+}
+
+void PhysicsWorld::PrefetchPair(std::uint32_t a, std::uint32_t b) const {
+    static_assert(sizeof(Body) == 128);
+    for (const std::uint32_t body : {a, b}) {
+        const char* lines = reinterpret_cast<const char*>(&_bodies[body]);
+        __builtin_prefetch(lines);
+        __builtin_prefetch(lines + 64);
     }
 }
 
@@ -189,7 +204,7 @@ void PhysicsWorld::TestPair(std::uint32_t a, std::uint32_t b) {
 }
 
 bool PhysicsWorld::StillIn(std::uint32_t body) const {
-    return _colliders[body] && _bodies[body].on;
+    return _colliders[body] && _placings[body].on;
 }
 
 void PhysicsWorld::Report() {

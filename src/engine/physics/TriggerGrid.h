@@ -51,9 +51,17 @@ public:
     // body of the group made first, then the body inserted first. The order
     // of the calls, too, depends only on what was inserted.
     template <class Fn>
-    void ForEachCandidatePair(Fn&& fn);
+    void ForEachCandidatePair(Fn&& fn) {
+        ForEachCandidatePair(fn, [](std::uint32_t, std::uint32_t) {});
+    }
+    // The same, calling soon(a, b) a few pairs before fn(a, b), so that what
+    // fn reads of the two may be on its way by then.
+    template <class Fn, class Soon>
+    void ForEachCandidatePair(Fn&& fn, Soon&& soon);
 
 private:
+    static constexpr std::size_t kSoonPairs = 8;
+
     // A body of a group as inserted, with the cells it spans.
     struct Member {
         float minX, minZ, maxX, maxZ;
@@ -179,8 +187,8 @@ void TriggerGrid::PairsOfLarge(Fn& fn) const {
     }
 }
 
-template <class Fn>
-void TriggerGrid::ForEachCandidatePair(Fn&& fn) {
+template <class Fn, class Soon>
+void TriggerGrid::ForEachCandidatePair(Fn&& fn, Soon&& soon) {
     FillTables();
     std::size_t found = 0;
     for (std::uint32_t self = _selfGroups; self != 0; self &= self - 1) {
@@ -192,7 +200,10 @@ void TriggerGrid::ForEachCandidatePair(Fn&& fn) {
             found = PairsAcross(asking, static_cast<std::uint32_t>(std::countr_zero(asks)), found);
         }
     }
-    for (std::size_t i = 0; i < found; ++i) fn(_candidates[i].a, _candidates[i].b);
+    for (std::size_t i = 0; i < found; ++i) {
+        if (i + kSoonPairs < found) soon(_candidates[i + kSoonPairs].a, _candidates[i + kSoonPairs].b);
+        fn(_candidates[i].a, _candidates[i].b);
+    }
     if (!_large.empty()) PairsOfLarge(fn);
 }
 
