@@ -1,10 +1,12 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/time/Time.h"
 
@@ -13,6 +15,46 @@ namespace {
 
 // Frame times summed in floating point land a hair short of whole steps.
 constexpr double kStepSlack = 1e-6;
+
+void PrefetchTransform(const Transform& transform) {
+    // Its checks and local values, then its matrix.
+    const char* lines = reinterpret_cast<const char*>(&transform);
+    for (std::size_t line = 0; line < 3; ++line) __builtin_prefetch(lines + line * 64);
+}
+
+// Reading a collider's world placement walks up its parents, a cache miss
+// per level once a crowd's scene objects outgrow the cache. The walks of the
+// bodies ahead start early and climb one level per body placed, all of them
+// at once, so that the misses of many levels overlap instead of queueing.
+class ChainPrefetch {
+public:
+    // How many bodies ahead a walk starts.
+    static constexpr std::size_t kAhead = 16;
+
+    // Called once per body placed, with the transform of the body kAhead
+    // later, or null when there is none or it will not be placed.
+    void Next(const Transform* ahead) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < _count; ++i) {
+            const Transform* parent = _climbing[i]->Parent();
+            if (!parent) continue;
+            PrefetchTransform(*parent);
+            _climbing[kept++] = parent;
+        }
+        _count = kept;
+        if (ahead && _count < kMaxClimbing) {
+            PrefetchTransform(*ahead);
+            _climbing[_count++] = ahead;
+        }
+    }
+
+private:
+    // A walk as deep as the one ahead would be no use by the time its body comes.
+    static constexpr std::size_t kMaxClimbing = 2 * kAhead;
+
+    std::array<const Transform*, kMaxClimbing> _climbing{};
+    std::size_t _count = 0;
+};
 
 }  // namespace
 
@@ -147,8 +189,10 @@ void PhysicsWorld::RefreshLayers() {
 void PhysicsWorld::PlaceBodies() {
     _grid.Clear();
     const std::size_t count = _bodies.size();
+    ChainPrefetch chains;
+    for (std::size_t i = 0; i < ChainPrefetch::kAhead && i < count; ++i) chains.Next(Placed(i));
     for (std::size_t i = 0; i < count; ++i) {
-        Prefetch(i, count);
+        chains.Next(i + ChainPrefetch::kAhead < count ? Placed(i + ChainPrefetch::kAhead) : nullptr);
         Placing& placing = _placings[i];
         if (!placing.on) continue;
         const int layer = placing.layer;
@@ -169,15 +213,8 @@ void PhysicsWorld::PlaceBodies() {
     }
 }
 
-void PhysicsWorld::Prefetch(std::size_t i, std::size_t count) const {
-    // A crowd's transforms lie all over memory: ask for them a few bodies
-    // ahead, so the misses overlap instead of queueing.
-    constexpr std::size_t kAhead = 8;
-    if (i + kAhead < count) {
-        const char* transform = reinterpret_cast<const char*>(_bodies[i + kAhead].transform);
-        // Its checks and local values, then its matrix.
-        for (std::size_t line = 0; line < 3; ++line) __builtin_prefetch(transform + line * 64);
-    }
+const Transform* PhysicsWorld::Placed(std::size_t body) const {
+    return _placings[body].on ? _bodies[body].transform : nullptr;
 }
 
 void PhysicsWorld::PrefetchPair(std::uint32_t a, std::uint32_t b) const {

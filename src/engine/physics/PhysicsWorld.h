@@ -77,7 +77,8 @@ private:
     void RefreshLayers();
     void CopySettings(std::size_t index, const Collider& collider);
     void PlaceBodies();
-    void Prefetch(std::size_t i, std::size_t count) const;
+    // The body's transform if the step will place it, else null.
+    const Transform* Placed(std::size_t body) const;
     void PrefetchPair(std::uint32_t a, std::uint32_t b) const;
     void TestPair(std::uint32_t a, std::uint32_t b);
     void Report();
