@@ -245,8 +245,43 @@ bool PhysicsWorld::StillIn(std::uint32_t body) const {
 }
 
 void PhysicsWorld::Report() {
-    for (const Enter& enter : _enters) {
+    // A dense match's enters reach colliders, objects and components all
+    // over memory. Those of the enters ahead are asked for in stages, each
+    // stage reading only what the one before asked for, a few enters
+    // earlier: a callback may switch off or destroy anything, so every stage
+    // looks again at what is still in the world.
+    constexpr std::size_t kStages = 4;
+    constexpr std::size_t kEntersPerStage = 2;
+    const std::size_t count = _enters.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t stage = 0; stage < kStages; ++stage) {
+            const std::size_t ahead = i + (kStages - stage) * kEntersPerStage;
+            if (ahead < count) PrefetchEnter(_enters[ahead], static_cast<EnterStage>(stage));
+        }
+        const Enter& enter = _enters[i];
         if (Notify(enter.first, enter.second)) Notify(enter.second, enter.first);
+    }
+}
+
+void PhysicsWorld::PrefetchEnter(const Enter& enter, EnterStage stage) const {
+    for (const std::uint32_t body : {enter.first, enter.second}) {
+        const Collider* collider = _colliders[body];
+        if (!collider) continue;
+        switch (stage) {
+            case EnterStage::Collider:
+                __builtin_prefetch(collider);
+                break;
+            case EnterStage::Object:
+                __builtin_prefetch(&collider->GetGameObject().Components());
+                break;
+            case EnterStage::ComponentList:
+                __builtin_prefetch(collider->GetGameObject().Components().data());
+                break;
+            case EnterStage::Components:
+                for (const auto& component : collider->GetGameObject().Components())
+                    __builtin_prefetch(component.get());
+                break;
+        }
     }
 }
 

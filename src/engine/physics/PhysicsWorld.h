@@ -82,6 +82,9 @@ private:
     void PrefetchPair(std::uint32_t a, std::uint32_t b) const;
     void TestPair(std::uint32_t a, std::uint32_t b);
     void Report();
+    // What of an enter ahead is asked for, in the order asked.
+    enum class EnterStage { Collider, Object, ComponentList, Components };
+    void PrefetchEnter(const Enter& enter, EnterStage stage) const;
     // False once either collider of the pair is no longer in the world.
     bool Notify(std::uint32_t self, std::uint32_t other);
     bool StillIn(std::uint32_t body) const;
