@@ -32,8 +32,9 @@ public:
     static constexpr std::size_t kAhead = 16;
 
     // Called once per body placed, with the transform of the body kAhead
-    // later, or null when there is none or it will not be placed.
-    void Next(const Transform* ahead) {
+    // later, or null when there is none or it will not be placed, and
+    // whether that one had parents when last placed: a root needs no walk.
+    void Next(const Transform* ahead, bool climbs) {
         std::size_t kept = 0;
         for (std::size_t i = 0; i < _count; ++i) {
             const Transform* parent = _climbing[i]->Parent();
@@ -42,10 +43,9 @@ public:
             _climbing[kept++] = parent;
         }
         _count = kept;
-        if (ahead && _count < kMaxClimbing) {
-            PrefetchTransform(*ahead);
-            _climbing[_count++] = ahead;
-        }
+        if (!ahead) return;
+        PrefetchTransform(*ahead);
+        if (climbs && _count < kMaxClimbing) _climbing[_count++] = ahead;
     }
 
 private:
@@ -190,9 +190,12 @@ void PhysicsWorld::PlaceBodies() {
     _grid.Clear();
     const std::size_t count = _bodies.size();
     ChainPrefetch chains;
-    for (std::size_t i = 0; i < ChainPrefetch::kAhead && i < count; ++i) chains.Next(Placed(i));
+    auto next = [&](std::size_t ahead) {
+        if (ahead < count) chains.Next(Placed(ahead), _placings[ahead].hadParent);
+    };
+    for (std::size_t i = 0; i < ChainPrefetch::kAhead; ++i) next(i);
     for (std::size_t i = 0; i < count; ++i) {
-        chains.Next(i + ChainPrefetch::kAhead < count ? Placed(i + ChainPrefetch::kAhead) : nullptr);
+        next(i + ChainPrefetch::kAhead);
         Placing& placing = _placings[i];
         if (!placing.on) continue;
         const int layer = placing.layer;
@@ -203,6 +206,7 @@ void PhysicsWorld::PlaceBodies() {
 
         Body& body = _bodies[i];
         const std::uint64_t version = body.transform->WorldVersion();
+        placing.hadParent = body.transform->Parent() != nullptr;
         if (!placing.placed || version != placing.placedVersion) {
             placing.local.PlaceInto(body.transform->LocalToWorld(), body.shape);
             placing.placedVersion = version;

@@ -60,6 +60,7 @@ private:
         bool on = false;  // active and enabled
         bool placed = false;
         bool stale = true;  // the collider's settings changed since they were copied
+        bool hadParent = true;  // when last placed; only a hint for prefetching
     };
     struct Enter {
         std::uint64_t key;
