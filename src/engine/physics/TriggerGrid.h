@@ -23,7 +23,8 @@ namespace engine {
 // widest body, so a group is quickest when its bodies are of a size.
 //
 // A group of a few bodies is checked against the others' bodies directly,
-// as oversized ones are.
+// as oversized ones are: in their tables where they have one, except for
+// the oversized.
 class TriggerGrid {
 public:
     static constexpr float kCellSize = 2.f;
@@ -70,10 +71,10 @@ private:
         std::uint16_t moreX, moreZ;  // cells beyond the first along each axis
     };
     struct Loose {
-        float minX, minZ, maxX, maxZ;
-        std::uint32_t body;
+        Member bounds;  // its cells only where inCells
         std::uint32_t layerBit;
         std::uint32_t mask;
+        bool inCells;  // a body of a few, or of no group: not oversized
     };
     // One group's members laid out in cells, each in the one cell of its
     // lowest corner: a counting sort of their indices by cell. A look-up
@@ -150,6 +151,9 @@ private:
     std::size_t PairsAcross(std::uint32_t asking, std::uint32_t tabled, std::size_t found);
     template <class Fn>
     void PairsOfLarge(Fn& fn) const;
+    // Calls fn(a, b) for every member b of a tabled group that a meets.
+    template <class Fn>
+    static void PairsInTable(const Member& a, const Group& group, Fn& fn);
     // Written so that a broken (NaN) bound meets everything along its axis.
     template <class A, class B>
     static bool FloorBoundsMeet(const A& a, const B& b) {
@@ -169,20 +173,39 @@ private:
 };
 
 template <class Fn>
+void TriggerGrid::PairsInTable(const Member& a, const Group& group, Fn& fn) {
+    const CellRange range = LookUpRange(group.table, a);
+    if (range.firstX > range.lastX) return;
+    for (std::int32_t z = range.firstZ; z <= range.lastZ; ++z) {
+        for (const std::uint32_t index : RowMembers(group.table, range, z)) {
+            const Member& b = group.members[index];
+            if (TabledBoundsMeet(a, b)) fn(a.body, b.body);
+        }
+    }
+}
+
+template <class Fn>
 void TriggerGrid::PairsOfLarge(Fn& fn) const {
     for (std::size_t i = 0; i < _large.size(); ++i) {
         const Loose& a = _large[i];
-        // Every body left in a group, in the table or not.
-        for (const Group& group : _groups) {
+        // Every body left in a group: looked up in its table where it has
+        // one and the body is not oversized, else one by one.
+        for (std::uint32_t g = 0; g < _groups.size(); ++g) {
+            const Group& group = _groups[g];
             if (!MayTouch(a.layerBit, a.mask, group.layerBit, group.mask)) continue;
+            if (a.inCells && ((_tableGroups >> g) & 1u) != 0) {
+                PairsInTable(a.bounds, group, fn);
+                continue;
+            }
             for (const Member& b : group.members) {
-                if (FloorBoundsMeet(a, b)) fn(a.body, b.body);
+                if (FloorBoundsMeet(a.bounds, b)) fn(a.bounds.body, b.body);
             }
         }
-        // Two oversized bodies meet once, from the earlier of the two.
+        // Two such bodies meet once, from the earlier of the two.
         for (std::size_t j = i + 1; j < _large.size(); ++j) {
             const Loose& b = _large[j];
-            if (MayTouch(a.layerBit, a.mask, b.layerBit, b.mask) && FloorBoundsMeet(a, b)) fn(a.body, b.body);
+            if (MayTouch(a.layerBit, a.mask, b.layerBit, b.mask) && FloorBoundsMeet(a.bounds, b.bounds))
+                fn(a.bounds.body, b.bounds.body);
         }
     }
 }
