@@ -439,7 +439,9 @@ TEST_F(PhysicsWorldTest, CallbacksMayChangeTheObjectsOfTheEntersStillToCome) {
         left[static_cast<std::size_t>(i)]->GetComponent<TriggerLog>()->onEnter =
             [i, &left, &right](TriggerLog&, engine::Collider&) {
                 if (i + 3 < kPairs) engine::Destroy(right[static_cast<std::size_t>(i + 3)]);
-                if (i + 2 < kPairs) left[static_cast<std::size_t>(i + 2)]->AddComponent<TriggerLog>().tag = "+";
+                if (i + 2 < kPairs) {
+                    left[static_cast<std::size_t>(i + 2)]->AddComponent<TriggerLog>().tag = "+";
+                }
             };
     }
     Steps();
