@@ -33,7 +33,7 @@ public:
 
     // Called once per body placed, with the transform of the body kAhead
     // later, or null when there is none or it will not be placed, and
-    // whether that one had parents when last placed: a root needs no walk.
+    // whether to walk up its parents too.
     void Next(const Transform* ahead, bool climbs) {
         std::size_t kept = 0;
         for (std::size_t i = 0; i < _count; ++i) {
@@ -191,7 +191,7 @@ void PhysicsWorld::PlaceBodies() {
     const std::size_t count = _bodies.size();
     ChainPrefetch chains;
     auto next = [&](std::size_t ahead) {
-        if (ahead < count) chains.Next(Placed(ahead), _placings[ahead].hadParent);
+        if (ahead < count) chains.Next(Placed(ahead), _placings[ahead].climbs);
     };
     for (std::size_t i = 0; i < ChainPrefetch::kAhead; ++i) next(i);
     for (std::size_t i = 0; i < count; ++i) {
@@ -206,7 +206,8 @@ void PhysicsWorld::PlaceBodies() {
 
         Body& body = _bodies[i];
         const std::uint64_t version = body.transform->WorldVersion();
-        placing.hadParent = body.transform->Parent() != nullptr;
+        const Transform* parent = body.transform->Parent();
+        placing.climbs = parent && parent->Parent();
         if (!placing.placed || version != placing.placedVersion) {
             placing.local.PlaceInto(body.transform->LocalToWorld(), body.shape);
             placing.placedVersion = version;

@@ -60,7 +60,11 @@ private:
         bool on = false;  // active and enabled
         bool placed = false;
         bool stale = true;  // the collider's settings changed since they were copied
-        bool hadParent = true;  // when last placed; only a hint for prefetching
+        // Whether it hung two levels or more below a root when last placed,
+        // and so is worth a walk up its parents ahead of time. A root needs
+        // none, and a root's child is most often on an object whose root
+        // collider was placed just before it. Only a hint for prefetching.
+        bool climbs = true;
     };
     struct Enter {
         std::uint64_t key;
