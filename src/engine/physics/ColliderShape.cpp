@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#ifdef __SSE__
+#include <xmmintrin.h>
+#endif
 
 namespace engine {
 namespace {
@@ -10,10 +13,21 @@ Vector3 PlacedCenter(const Matrix4& localToWorld, const Vector3& center) {
     return Vector3(localToWorld * Vector4(center, 1.f));
 }
 
-// How much the matrix stretches each local axis.
+// How much the matrix stretches each local axis: glm::length's sums, the
+// three side by side, and one square root for all (IEEE roots are exact
+// to the last bit whichever instruction takes them).
 Vector3 AxisScales(const Matrix4& localToWorld) {
-    return {glm::length(Vector3(localToWorld[0])), glm::length(Vector3(localToWorld[1])),
-            glm::length(Vector3(localToWorld[2]))};
+    using Lanes = float __attribute__((vector_size(16)));
+    const Lanes x = {localToWorld[0].x, localToWorld[1].x, localToWorld[2].x, 0.f};
+    const Lanes y = {localToWorld[0].y, localToWorld[1].y, localToWorld[2].y, 0.f};
+    const Lanes z = {localToWorld[0].z, localToWorld[1].z, localToWorld[2].z, 0.f};
+    const Lanes squares = x * x + y * y + z * z;
+#ifdef __SSE__
+    const Lanes lengths = _mm_sqrt_ps(squares);
+#else
+    const Lanes lengths = {std::sqrt(squares[0]), std::sqrt(squares[1]), std::sqrt(squares[2]), 0.f};
+#endif
+    return {lengths[0], lengths[1], lengths[2]};
 }
 
 Vector3 UnitOr(const Vector3& v, const Vector3& fallback) {

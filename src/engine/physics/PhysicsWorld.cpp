@@ -1,10 +1,12 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/time/Time.h"
 
@@ -13,6 +15,46 @@ namespace {
 
 // Frame times summed in floating point land a hair short of whole steps.
 constexpr double kStepSlack = 1e-6;
+
+void PrefetchTransform(const Transform& transform) {
+    // Its checks and local values, then its matrix.
+    const char* lines = reinterpret_cast<const char*>(&transform);
+    for (std::size_t line = 0; line < 3; ++line) __builtin_prefetch(lines + line * 64);
+}
+
+// Reading a collider's world placement walks up its parents, a cache miss
+// per level once a crowd's scene objects outgrow the cache. The walks of the
+// bodies ahead start early and climb one level per body placed, all of them
+// at once, so that the misses of many levels overlap instead of queueing.
+class ChainPrefetch {
+public:
+    // How many bodies ahead a walk starts.
+    static constexpr std::size_t kAhead = 16;
+
+    // Called once per body placed, with the transform of the body kAhead
+    // later, or null when there is none or it will not be placed, and
+    // whether to walk up its parents too.
+    void Next(const Transform* ahead, bool climbs) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < _count; ++i) {
+            const Transform* parent = _climbing[i]->Parent();
+            if (!parent) continue;
+            PrefetchTransform(*parent);
+            _climbing[kept++] = parent;
+        }
+        _count = kept;
+        if (!ahead) return;
+        PrefetchTransform(*ahead);
+        if (climbs && _count < kMaxClimbing) _climbing[_count++] = ahead;
+    }
+
+private:
+    // A walk as deep as the one ahead would be no use by the time its body comes.
+    static constexpr std::size_t kMaxClimbing = 2 * kAhead;
+
+    std::array<const Transform*, kMaxClimbing> _climbing{};
+    std::size_t _count = 0;
+};
 
 }  // namespace
 
@@ -41,6 +83,7 @@ void PhysicsWorld::ResetStage() {
     }
     _colliders.clear();
     _bodies.clear();
+    _placings.clear();
     _hasHoles = false;
     _layerEdits = GameObject::LayerEdits();
     _nextId = 0;
@@ -57,16 +100,17 @@ void PhysicsWorld::Register(Collider& collider) {
     Body& body = _bodies.emplace_back();
     body.transform = &collider.GetTransform();
     body.id = collider._id;
-    body.layer = collider.GetGameObject().Layer();
-    CopySettings(body, collider);
+    _placings.emplace_back().layer = collider.GetGameObject().Layer();
+    CopySettings(_bodies.size() - 1, collider);
 }
 
-void PhysicsWorld::CopySettings(Body& body, const Collider& collider) {
-    body.local = collider.Shape();
-    body.trigger = collider._isTrigger;
-    body.excludeLayers = collider._excludeLayers;
-    body.placed = false;
-    body.stale = false;
+void PhysicsWorld::CopySettings(std::size_t index, const Collider& collider) {
+    Placing& placing = _placings[index];
+    placing.local = collider.Shape();
+    _bodies[index].trigger = collider._isTrigger;
+    placing.excludeLayers = collider._excludeLayers;
+    placing.placed = false;
+    placing.stale = false;
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
@@ -79,13 +123,13 @@ void PhysicsWorld::Unregister(Collider& collider) {
 
 void PhysicsWorld::NoteSwitched(Collider& collider, bool on) {
     if (collider._worldIndex < 0) return;
-    Body& body = _bodies[static_cast<std::size_t>(collider._worldIndex)];
-    body.on = on;
-    if (!on) body.switchedOffAt = _stepCount;
+    const auto index = static_cast<std::size_t>(collider._worldIndex);
+    _placings[index].on = on;
+    if (!on) _bodies[index].switchedOffAt = _stepCount;
 }
 
 void PhysicsWorld::NoteChanged(Collider& collider) {
-    if (collider._worldIndex >= 0) _bodies[static_cast<std::size_t>(collider._worldIndex)].stale = true;
+    if (collider._worldIndex >= 0) _placings[static_cast<std::size_t>(collider._worldIndex)].stale = true;
 }
 
 bool PhysicsWorld::Overlaps(const Collider& a, const Collider& b) {
@@ -99,7 +143,8 @@ void PhysicsWorld::Step() {
     RefreshLayers();
     PlaceBodies();
     _enters.clear();
-    _grid.ForEachCandidatePair([this](std::uint32_t a, std::uint32_t b) { TestPair(a, b); });
+    _grid.ForEachCandidatePair([this](std::uint32_t a, std::uint32_t b) { TestPair(a, b); },
+                               [this](std::uint32_t a, std::uint32_t b) { PrefetchPair(a, b); });
     _pairs.EndStep([this](const OverlapPairs::Pair& pair, bool overlappedBefore) {
         // Either side switched off since the last step means the pair left then.
         if (overlappedBefore && pair.lastOff + 1 < _stepCount) return;
@@ -115,11 +160,13 @@ void PhysicsWorld::CloseHoles() {
         if (!_colliders[i]) continue;
         _colliders[kept] = _colliders[i];
         _bodies[kept] = _bodies[i];
+        _placings[kept] = _placings[i];
         _colliders[kept]->_worldIndex = static_cast<int>(kept);
         ++kept;
     }
     _colliders.resize(kept);
     _bodies.resize(kept);
+    _placings.resize(kept);
     _hasHoles = false;
 }
 
@@ -136,41 +183,51 @@ void PhysicsWorld::RefreshLayers() {
     if (_layerEdits == GameObject::LayerEdits()) return;
     _layerEdits = GameObject::LayerEdits();
     for (std::size_t i = 0; i < _colliders.size(); ++i)
-        _bodies[i].layer = _colliders[i]->GetGameObject().Layer();
+        _placings[i].layer = _colliders[i]->GetGameObject().Layer();
 }
 
 void PhysicsWorld::PlaceBodies() {
     _grid.Clear();
     const std::size_t count = _bodies.size();
+    ChainPrefetch chains;
+    auto next = [&](std::size_t ahead) {
+        if (ahead < count) chains.Next(Placed(ahead), _placings[ahead].climbs);
+    };
+    for (std::size_t i = 0; i < ChainPrefetch::kAhead; ++i) next(i);
     for (std::size_t i = 0; i < count; ++i) {
-        Prefetch(i, count);
-        Body& body = _bodies[i];
-        if (!body.on) continue;
-        const int layer = body.layer;
+        next(i + ChainPrefetch::kAhead);
+        Placing& placing = _placings[i];
+        if (!placing.on) continue;
+        const int layer = placing.layer;
         if (layer < 0 || layer >= Layers::kMaxLayers) continue;
-        if (body.stale) CopySettings(body, *_colliders[i]);
-        const std::uint32_t mask = _layerMasks[static_cast<std::size_t>(layer)] & ~body.excludeLayers;
+        if (placing.stale) CopySettings(i, *_colliders[i]);
+        const std::uint32_t mask = _layerMasks[static_cast<std::size_t>(layer)] & ~placing.excludeLayers;
         if (mask == 0) continue;
 
+        Body& body = _bodies[i];
         const std::uint64_t version = body.transform->WorldVersion();
-        if (!body.placed || version != body.placedVersion) {
-            body.local.PlaceInto(body.transform->LocalToWorld(), body.shape);
-            body.placedVersion = version;
-            body.placed = true;
+        const Transform* parent = body.transform->Parent();
+        placing.climbs = parent && parent->Parent();
+        if (!placing.placed || version != placing.placedVersion) {
+            placing.local.PlaceInto(body.transform->LocalToWorld(), body.shape);
+            placing.placedVersion = version;
+            placing.placed = true;
         }
         _grid.Insert(static_cast<std::uint32_t>(i), body.shape.boundsMin.x, body.shape.boundsMin.z,
                      body.shape.boundsMax.x, body.shape.boundsMax.z, layer, mask);
     }
 }
 
-void PhysicsWorld::Prefetch(std::size_t i, std::size_t count) const {
-    // A crowd's transforms lie all over memory: ask for them a few bodies
-    // ahead, so the misses overlap instead of queueing.
-    constexpr std::size_t kAhead = 8;
-    if (i + kAhead < count) {
-        const char* transform = reinterpret_cast<const char*>(_bodies[i + kAhead].transform);
-        // Its checks and local values, then its matrix.
-        for (std::size_t line = 0; line < 3; ++line) __builtin_prefetch(transform + line * 64);
+const Transform* PhysicsWorld::Placed(std::size_t body) const {
+    return _placings[body].on ? _bodies[body].transform : nullptr;
+}
+
+void PhysicsWorld::PrefetchPair(std::uint32_t a, std::uint32_t b) const {
+    static_assert(sizeof(Body) == 128);
+    for (const std::uint32_t body : {a, b}) {
+        const char* lines = reinterpret_cast<const char*>(&_bodies[body]);
+        __builtin_prefetch(lines);
+        __builtin_prefetch(lines + 64);
     }
 }
 
@@ -189,12 +246,47 @@ void PhysicsWorld::TestPair(std::uint32_t a, std::uint32_t b) {
 }
 
 bool PhysicsWorld::StillIn(std::uint32_t body) const {
-    return _colliders[body] && _bodies[body].on;
+    return _colliders[body] && _placings[body].on;
 }
 
 void PhysicsWorld::Report() {
-    for (const Enter& enter : _enters) {
+    // A dense match's enters reach colliders, objects and components all
+    // over memory. Those of the enters ahead are asked for in stages, each
+    // stage reading only what the one before asked for, a few enters
+    // earlier: a callback may switch off or destroy anything, so every stage
+    // looks again at what is still in the world.
+    constexpr std::size_t kStages = 4;
+    constexpr std::size_t kEntersPerStage = 2;
+    const std::size_t count = _enters.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t stage = 0; stage < kStages; ++stage) {
+            const std::size_t ahead = i + (kStages - stage) * kEntersPerStage;
+            if (ahead < count) PrefetchEnter(_enters[ahead], static_cast<EnterStage>(stage));
+        }
+        const Enter& enter = _enters[i];
         if (Notify(enter.first, enter.second)) Notify(enter.second, enter.first);
+    }
+}
+
+void PhysicsWorld::PrefetchEnter(const Enter& enter, EnterStage stage) const {
+    for (const std::uint32_t body : {enter.first, enter.second}) {
+        const Collider* collider = _colliders[body];
+        if (!collider) continue;
+        switch (stage) {
+            case EnterStage::Collider:
+                __builtin_prefetch(collider);
+                break;
+            case EnterStage::Object:
+                __builtin_prefetch(&collider->GetGameObject().Components());
+                break;
+            case EnterStage::ComponentList:
+                __builtin_prefetch(collider->GetGameObject().Components().data());
+                break;
+            case EnterStage::Components:
+                for (const auto& component : collider->GetGameObject().Components())
+                    __builtin_prefetch(component.get());
+                break;
+        }
     }
 }
 

@@ -39,22 +39,32 @@ public:
 
 private:
     // A registered collider as the steps see it: the world's own copy of what
-    // a step needs, kept in one dense array and brought up to date when the
+    // a step needs, kept in dense arrays and brought up to date when the
     // collider changes, so that a step reads nothing of the colliders and
-    // their objects but the transforms of those that may have moved.
-    struct Body {
-        WorldShape shape;  // placed where the transform stood at placedVersion
-        ColliderShape local;
+    // their objects but the transforms of those that may have moved. What
+    // the test of a pair reads lies in one array, two lines a body, and what
+    // only the placing reads in another: pairs are tested in no order that
+    // memory likes, and a crowd's bodies would not fit the cache otherwise.
+    struct alignas(64) Body {
+        WorldShape shape;  // placed where the transform stood at Placing::placedVersion
         const Transform* transform = nullptr;
         std::uint64_t switchedOffAt = 0;  // the step count when last switched off
-        std::uint64_t placedVersion = 0;
         std::uint32_t id = 0;
+        bool trigger = true;
+    };
+    struct Placing {
+        ColliderShape local;
+        std::uint64_t placedVersion = 0;
         std::uint32_t excludeLayers = 0;
         int layer = 0;
         bool on = false;  // active and enabled
-        bool trigger = true;
         bool placed = false;
         bool stale = true;  // the collider's settings changed since they were copied
+        // Whether it hung two levels or more below a root when last placed,
+        // and so is worth a walk up its parents ahead of time. A root needs
+        // none, and a root's child is most often on an object whose root
+        // collider was placed just before it. Only a hint for prefetching.
+        bool climbs = true;
     };
     struct Enter {
         std::uint64_t key;
@@ -70,17 +80,23 @@ private:
     void CloseHoles();
     void RefreshLayerMasks();
     void RefreshLayers();
-    static void CopySettings(Body& body, const Collider& collider);
+    void CopySettings(std::size_t index, const Collider& collider);
     void PlaceBodies();
-    void Prefetch(std::size_t i, std::size_t count) const;
+    // The body's transform if the step will place it, else null.
+    const Transform* Placed(std::size_t body) const;
+    void PrefetchPair(std::uint32_t a, std::uint32_t b) const;
     void TestPair(std::uint32_t a, std::uint32_t b);
     void Report();
+    // What of an enter ahead is asked for, in the order asked.
+    enum class EnterStage { Collider, Object, ComponentList, Components };
+    void PrefetchEnter(const Enter& enter, EnterStage stage) const;
     // False once either collider of the pair is no longer in the world.
     bool Notify(std::uint32_t self, std::uint32_t other);
     bool StillIn(std::uint32_t body) const;
 
     std::vector<Collider*> _colliders;  // null where one left during a step
     std::vector<Body> _bodies;          // parallel to _colliders
+    std::vector<Placing> _placings;     // parallel to _colliders
     bool _hasHoles = false;
     std::uint32_t _nextId = 0;
     std::uint64_t _stepCount = 0;

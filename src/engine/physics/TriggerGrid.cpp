@@ -87,13 +87,16 @@ void TriggerGrid::Insert(std::uint32_t body, float minX, float minZ, float maxX,
         inRange ? FloorToCells(x0, z0, x1, z1) : FloorCells{0, 0, 0, 0};
     const std::int64_t cells = std::int64_t{lastX - firstX + 1} * std::int64_t{lastZ - firstZ + 1};
     const int group = GroupOf(layer, layerBit, mask);
-    if (!inRange || cells > kMaxCellsPerBody || group == kNoGroup) {
-        _large.push_back({minX, minZ, maxX, maxZ, body, layerBit, mask});
+    const bool inCells = inRange && cells <= kMaxCellsPerBody;
+    const Member member = inCells ? Member{minX, minZ, maxX, maxZ, body, firstX, firstZ,
+                                           static_cast<std::uint16_t>(lastX - firstX),
+                                           static_cast<std::uint16_t>(lastZ - firstZ)}
+                                  : Member{minX, minZ, maxX, maxZ, body, 0, 0, 0, 0};
+    if (!inCells || group == kNoGroup) {
+        _large.push_back({member, layerBit, mask, inCells});
         return;
     }
-    _groups[static_cast<std::size_t>(group)].members.push_back({minX, minZ, maxX, maxZ, body, firstX, firstZ,
-                                                                static_cast<std::uint16_t>(lastX - firstX),
-                                                                static_cast<std::uint16_t>(lastZ - firstZ)});
+    _groups[static_cast<std::size_t>(group)].members.push_back(member);
     _usedGroups |= 1u << group;
 }
 
@@ -107,7 +110,7 @@ void TriggerGrid::FillTables() {
             continue;
         }
         for (const Member& m : group.members) {
-            _large.push_back({m.minX, m.minZ, m.maxX, m.maxZ, m.body, group.layerBit, group.mask});
+            _large.push_back({m, group.layerBit, group.mask, true});
         }
         group.members.clear();
     }

@@ -23,7 +23,8 @@ namespace engine {
 // widest body, so a group is quickest when its bodies are of a size.
 //
 // A group of a few bodies is checked against the others' bodies directly,
-// as oversized ones are.
+// as oversized ones are: in their tables where they have one, except for
+// the oversized.
 class TriggerGrid {
 public:
     static constexpr float kCellSize = 2.f;
@@ -51,9 +52,17 @@ public:
     // body of the group made first, then the body inserted first. The order
     // of the calls, too, depends only on what was inserted.
     template <class Fn>
-    void ForEachCandidatePair(Fn&& fn);
+    void ForEachCandidatePair(Fn&& fn) {
+        ForEachCandidatePair(fn, [](std::uint32_t, std::uint32_t) {});
+    }
+    // The same, calling soon(a, b) a few pairs before fn(a, b), so that what
+    // fn reads of the two may be on its way by then.
+    template <class Fn, class Soon>
+    void ForEachCandidatePair(Fn&& fn, Soon&& soon);
 
 private:
+    static constexpr std::size_t kSoonPairs = 8;
+
     // A body of a group as inserted, with the cells it spans.
     struct Member {
         float minX, minZ, maxX, maxZ;
@@ -62,10 +71,10 @@ private:
         std::uint16_t moreX, moreZ;  // cells beyond the first along each axis
     };
     struct Loose {
-        float minX, minZ, maxX, maxZ;
-        std::uint32_t body;
+        Member bounds;  // its cells only where inCells
         std::uint32_t layerBit;
         std::uint32_t mask;
+        bool inCells;  // a body of a few, or of no group: not oversized
     };
     // One group's members laid out in cells, each in the one cell of its
     // lowest corner: a counting sort of their indices by cell. A look-up
@@ -142,6 +151,9 @@ private:
     std::size_t PairsAcross(std::uint32_t asking, std::uint32_t tabled, std::size_t found);
     template <class Fn>
     void PairsOfLarge(Fn& fn) const;
+    // Calls fn(a, b) for every member b of a tabled group that a meets.
+    template <class Fn>
+    static void PairsInTable(const Member& a, const Group& group, Fn& fn);
     // Written so that a broken (NaN) bound meets everything along its axis.
     template <class A, class B>
     static bool FloorBoundsMeet(const A& a, const B& b) {
@@ -161,26 +173,45 @@ private:
 };
 
 template <class Fn>
-void TriggerGrid::PairsOfLarge(Fn& fn) const {
-    for (std::size_t i = 0; i < _large.size(); ++i) {
-        const Loose& a = _large[i];
-        // Every body left in a group, in the table or not.
-        for (const Group& group : _groups) {
-            if (!MayTouch(a.layerBit, a.mask, group.layerBit, group.mask)) continue;
-            for (const Member& b : group.members) {
-                if (FloorBoundsMeet(a, b)) fn(a.body, b.body);
-            }
-        }
-        // Two oversized bodies meet once, from the earlier of the two.
-        for (std::size_t j = i + 1; j < _large.size(); ++j) {
-            const Loose& b = _large[j];
-            if (MayTouch(a.layerBit, a.mask, b.layerBit, b.mask) && FloorBoundsMeet(a, b)) fn(a.body, b.body);
+void TriggerGrid::PairsInTable(const Member& a, const Group& group, Fn& fn) {
+    const CellRange range = LookUpRange(group.table, a);
+    if (range.firstX > range.lastX) return;
+    for (std::int32_t z = range.firstZ; z <= range.lastZ; ++z) {
+        for (const std::uint32_t index : RowMembers(group.table, range, z)) {
+            const Member& b = group.members[index];
+            if (TabledBoundsMeet(a, b)) fn(a.body, b.body);
         }
     }
 }
 
 template <class Fn>
-void TriggerGrid::ForEachCandidatePair(Fn&& fn) {
+void TriggerGrid::PairsOfLarge(Fn& fn) const {
+    for (std::size_t i = 0; i < _large.size(); ++i) {
+        const Loose& a = _large[i];
+        // Every body left in a group: looked up in its table where it has
+        // one and the body is not oversized, else one by one.
+        for (std::uint32_t g = 0; g < _groups.size(); ++g) {
+            const Group& group = _groups[g];
+            if (!MayTouch(a.layerBit, a.mask, group.layerBit, group.mask)) continue;
+            if (a.inCells && ((_tableGroups >> g) & 1u) != 0) {
+                PairsInTable(a.bounds, group, fn);
+                continue;
+            }
+            for (const Member& b : group.members) {
+                if (FloorBoundsMeet(a.bounds, b)) fn(a.bounds.body, b.body);
+            }
+        }
+        // Two such bodies meet once, from the earlier of the two.
+        for (std::size_t j = i + 1; j < _large.size(); ++j) {
+            const Loose& b = _large[j];
+            if (MayTouch(a.layerBit, a.mask, b.layerBit, b.mask) && FloorBoundsMeet(a.bounds, b.bounds))
+                fn(a.bounds.body, b.bounds.body);
+        }
+    }
+}
+
+template <class Fn, class Soon>
+void TriggerGrid::ForEachCandidatePair(Fn&& fn, Soon&& soon) {
     FillTables();
     std::size_t found = 0;
     for (std::uint32_t self = _selfGroups; self != 0; self &= self - 1) {
@@ -192,7 +223,10 @@ void TriggerGrid::ForEachCandidatePair(Fn&& fn) {
             found = PairsAcross(asking, static_cast<std::uint32_t>(std::countr_zero(asks)), found);
         }
     }
-    for (std::size_t i = 0; i < found; ++i) fn(_candidates[i].a, _candidates[i].b);
+    for (std::size_t i = 0; i < found; ++i) {
+        if (i + kSoonPairs < found) soon(_candidates[i + kSoonPairs].a, _candidates[i + kSoonPairs].b);
+        fn(_candidates[i].a, _candidates[i].b);
+    }
     if (!_large.empty()) PairsOfLarge(fn);
 }
 

@@ -423,6 +423,42 @@ TEST_F(PhysicsWorldTest, DestroyingObjectsInsideCallbacksIsSafe) {
     }
 }
 
+// A long run of enters, so that callbacks change objects whose enters come
+// a few places later: destroyed ones report nothing, components added to
+// them report with the rest of their object.
+TEST_F(PhysicsWorldTest, CallbacksMayChangeTheObjectsOfTheEntersStillToCome) {
+    constexpr int kPairs = 20;
+    std::vector<engine::GameObject*> left;
+    std::vector<engine::GameObject*> right;
+    for (int i = 0; i < kPairs; ++i) {
+        const float x = 10.f * static_cast<float>(i);
+        left.push_back(Ball(("L" + std::to_string(i)).c_str(), {x, 0, 0}));
+        right.push_back(Ball(("R" + std::to_string(i)).c_str(), {x, 0, 0.8f}));
+    }
+    for (int i = 0; i < kPairs; ++i) {
+        left[static_cast<std::size_t>(i)]->GetComponent<TriggerLog>()->onEnter =
+            [i, &left, &right](TriggerLog&, engine::Collider&) {
+                if (i + 3 < kPairs) engine::Destroy(right[static_cast<std::size_t>(i + 3)]);
+                if (i + 2 < kPairs) {
+                    left[static_cast<std::size_t>(i + 2)]->AddComponent<TriggerLog>().tag = "+";
+                }
+            };
+    }
+    Steps();
+
+    // Pair i takes pair i + 3 out, so of every six pairs the first three report.
+    Log expected;
+    for (int i = 0; i < kPairs; ++i) {
+        if (i % 6 >= 3) continue;
+        const std::string l = "L" + std::to_string(i);
+        const std::string r = "R" + std::to_string(i);
+        expected.push_back(l + ">" + r);
+        if (i >= 2 && (i - 2) % 6 < 3) expected.push_back(l + "+>" + r);
+        expected.push_back(r + ">" + l);
+    }
+    EXPECT_EQ(g_log, expected);
+}
+
 TEST_F(PhysicsWorldTest, TemplatesCarryTheirCollidersAndSwitchedOffChildrenJoinWhenActivated) {
     UseContent(Fixture("physics"));
     auto* fighter = engine::AssetStore::Load<engine::GameObject>("Test/Fighter");

@@ -155,6 +155,34 @@ TEST(TriggerGridTest, BodiesOfMoreGroupsThanKeptApartStillMeetWhomTheyTouchOnce)
     ExpectBruteForcePairsOnce(boxes);
 }
 
+TEST(TriggerGridTest, AFewBodiesMeetATabledCrowdWhereverTheyLieAndHoweverLong) {
+    // Bodies (0) fill a table that weapons (2) ask; a few walls (3) meet the
+    // bodies too: long ones along the crowd's edges, ones that end exactly on
+    // a body or start past the table's ground, an oversized one and a broken one.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::uint32_t bodies = (1u << 2) | (1u << 3), weapons = 1u << 0, walls = 1u << 0;
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> place(-20.f, 20.f);
+    std::vector<Box> boxes;
+    for (int i = 0; i < 500; ++i) {
+        const float x = place(random), z = place(random);
+        boxes.push_back({x, z, x + 0.8f, z + 0.8f, 0, bodies});
+        if (i % 3 == 0) boxes.push_back({x + 0.5f, z - 0.4f, x + 1.6f, z + 0.3f, 2, weapons});
+    }
+    const Box& first = boxes.front();
+    const std::vector<Box> few = {
+        {-21.f, -21.f, 21.f, -19.5f, 3, walls},                        // along one edge
+        {19.5f, -21.f, 21.f, 21.f, 3, walls},                          // along another
+        {first.maxX, first.maxZ, first.maxX + 3.f, first.maxZ + 0.1f, 3, walls},  // from a corner
+        {first.minX - 2.f, first.minZ - 2.f, first.minX, first.minZ, 3, walls},   // to a corner
+        {-40.f, -40.f, -30.f, -30.f, 3, walls},                        // off the table's ground
+        {-2000.f, 0.f, 2000.f, 0.5f, 3, walls},                        // oversized
+        {nan, 0.f, nan, 1.f, 3, walls},                                // broken
+    };
+    boxes.insert(boxes.end(), few.begin(), few.end());
+    ExpectBruteForcePairsOnce(boxes);
+}
+
 TEST(TriggerGridTest, EdgesCellBordersFarCellsAndOversizedOrBrokenBodies) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     // Symmetric, as the layer table is: 0 touches 0 and 1, 1 touches all, 2 touches 1.
