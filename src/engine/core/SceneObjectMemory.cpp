@@ -40,15 +40,13 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
-constexpr std::size_t kFirstSlab = 64;
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
 // A crowd's objects fill tens of megabytes and are all visited every frame:
 // on small pages nearly every visit also misses the address translation
-// cache. Slabs of a huge page or more are laid on huge pages where the
-// system offers them on request.
+// cache. Slabs are whole huge pages, laid on huge pages where the system
+// offers them on request.
 char* NewSlab(std::size_t bytes) {
-    if (bytes < kHugePage) return static_cast<char*>(Aligned(bytes));
     void* slab = ::operator new(bytes, std::align_val_t(kHugePage));
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     madvise(slab, bytes, MADV_HUGEPAGE);
@@ -67,9 +65,8 @@ void* SceneObjectMemory::Allocate(std::size_t size) {
     if (Rounded(size) != g_blockSize) return Aligned(size);
     if (!g_free) {
         // As large as all made before: a crowd's objects come in a few slabs.
-        std::size_t bytes = std::max(kFirstSlab, g_made) * g_blockSize;
-        // Large slabs fill their last huge page too.
-        if (bytes >= kHugePage) bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        const std::size_t wanted = std::max(g_made * g_blockSize, kHugePage);
+        const std::size_t bytes = (wanted + kHugePage - 1) / kHugePage * kHugePage;
         const std::size_t count = bytes / g_blockSize;
         char* slab = NewSlab(bytes);
         for (std::size_t i = count; i-- > 0;) {
