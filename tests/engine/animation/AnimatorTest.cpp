@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -247,6 +249,66 @@ TEST_F(AnimatorTest, AMissingJointIsReportedOnceAndTheOthersStillPlay) {
     EXPECT_LT(AngleBetween(headless->GetTransform().Find("Hips/LegL")->LocalRotation(), Rotation::Euler(15, 0, 0)),
               0.05f);
     EXPECT_EQ(engine::ErrorReport::ErrorCount(), 1);
+}
+
+// The world matrix of `path` composed by hand from the local values along its chain.
+engine::Matrix4 ComposedWorld(const engine::Transform& top, const char* path) {
+    std::vector<const engine::Transform*> chain;
+    for (const engine::Transform* t = top.Find(path); t; t = t->Parent()) chain.insert(chain.begin(), t);
+    engine::Matrix4 world(1.f);
+    for (const engine::Transform* t : chain) {
+        world = world * glm::translate(engine::Matrix4(1.f), t->LocalPosition()) * glm::mat4_cast(t->LocalRotation()) *
+                glm::scale(engine::Matrix4(1.f), t->LocalScale());
+    }
+    return world;
+}
+
+void ExpectNear(const engine::Matrix4& actual, const engine::Matrix4& expected, const std::string& what) {
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) EXPECT_NEAR(actual[c][r], expected[c][r], 1e-5f) << what << " [" << c << "][" << r << "]";
+    }
+}
+
+// Objects below the joints (a weapon's mount) read the pose just written,
+// and the fighter's own move, whenever they are read after it.
+TEST_F(AnimatorTest, ObjectsBelowTheJointsFollowEveryPoseAndMove) {
+    const char* mount = "Hips/Spine/ArmR/ForearmR/WeaponMount";
+    engine::Transform& top = fighter->GetTransform();
+    Step(0.f);
+    for (const float seconds : {0.125f, 0.05f, 0.3f}) {
+        const engine::Matrix4 before = top.Find(mount)->LocalToWorld();
+        Step(seconds);
+        ExpectNear(top.Find(mount)->LocalToWorld(), ComposedWorld(top, mount), "after " + std::to_string(seconds));
+        EXPECT_NE(top.Find(mount)->LocalToWorld(), before) << seconds;
+    }
+    top.SetLocalPosition({3, 0, -2});
+    top.SetLocalRotation(Rotation::Euler(0, 90, 0));
+    ExpectNear(top.Find(mount)->LocalToWorld(), ComposedWorld(top, mount), "the fighter moved");
+    ExpectNear(top.Find("Hips/Spine/Head")->LocalToWorld(), ComposedWorld(top, "Hips/Spine/Head"), "the head");
+}
+
+TEST_F(AnimatorTest, ADestroyedJointIsSkippedAndTheOthersStillPlay) {
+    Step(0.f);
+    Step(0.125f);
+    engine::Transform* head = fighter->GetTransform().Find("Hips/Spine/Head");
+    std::size_t headIndex = Animator().JointCount();
+    for (std::size_t i = 0; i < Animator().JointCount(); ++i) {
+        if (Animator().Joint(i) == head) headIndex = i;
+    }
+    ASSERT_LT(headIndex, Animator().JointCount());
+
+    engine::Destroy(&head->GetGameObject());
+    EXPECT_EQ(Animator().Joint(headIndex), nullptr) << "gone at once, before its memory is";
+    // The first step frees the joint; the next ones must not touch it.
+    for (int frame = 0; frame < 3; ++frame) {
+        const Quaternion leg = Local("Hips/LegL");
+        Step(0.1f);
+        EXPECT_GT(AngleBetween(Local("Hips/LegL"), leg), 0.01f) << frame;
+        EXPECT_EQ(Animator().Joint(headIndex), nullptr);
+    }
+    EXPECT_EQ(fighter->GetTransform().Find("Hips/Spine/Head"), nullptr);
+    ExpectNear(fighter->GetTransform().Find("Hips/Spine/ArmL")->LocalToWorld(),
+               ComposedWorld(fighter->GetTransform(), "Hips/Spine/ArmL"), "the left arm");
 }
 
 TEST_F(AnimatorTest, ParameterIdsAreStableHashesAndUnknownIdsChangeNothing) {
