@@ -1,7 +1,9 @@
 #include "engine/time/Routine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -15,6 +17,7 @@ namespace {
 // 1/60 s sum to 0.4999999...); a microsecond of slack keeps such a wait from
 // running one frame late.
 constexpr double kWaitSlack = 1e-6;
+
 }  // namespace
 
 void Routine::promise_type::unhandled_exception() {
@@ -56,6 +59,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     Slot& slot = _slots[index];
     slot.handle = routine.Release();
     slot.handle.promise().slot = index;
+    slot.order = _nextOrder++;
     slot.alive = true;
     slot.running = false;
     slot.stopRequested = false;
@@ -63,13 +67,12 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     slot.waitFrame = Time::FrameCount();
     ++_runningCount;
     LinkToOwner(index, owner);
-    const RoutineHandle handle{index, slot.generation};
-    _order.push_back({index, slot.generation});
-    Resume(index);
-    return handle;
+    const OrderEntry entry{slot.order, index, slot.generation};
+    if (Resume(index)) File(entry, _inPass ? _startedInPass : _nextFrame);
+    return {index, entry.generation};
 }
 
-void RoutineScheduler::Resume(std::uint32_t index) {
+bool RoutineScheduler::Resume(std::uint32_t index) {
     // The slot vector may grow while the routine runs (it can start others),
     // so the slot is looked up again after the step.
     _slots[index].running = true;
@@ -77,7 +80,9 @@ void RoutineScheduler::Resume(std::uint32_t index) {
     handle.resume();
     Slot& slot = _slots[index];
     slot.running = false;
-    if (handle.done() || slot.stopRequested) End(index);
+    if (!handle.done() && !slot.stopRequested) return true;
+    End(index);
+    return false;
 }
 
 void RoutineScheduler::End(std::uint32_t index) {
@@ -87,10 +92,77 @@ void RoutineScheduler::End(std::uint32_t index) {
     ++slot.generation;
     UnlinkFromOwner(index);
     --_runningCount;
-    _orderHasHoles = true;
     Routine::Handle handle = std::exchange(slot.handle, {});
     _freeSlots.push_back(index);
     handle.destroy();
+}
+
+bool RoutineScheduler::IsCurrent(const OrderEntry& entry) const {
+    const Slot& slot = _slots[entry.slot];
+    return slot.alive && slot.generation == entry.generation;
+}
+
+void RoutineScheduler::File(const OrderEntry& entry, std::vector<OrderEntry>& nextFrame) {
+    const Slot& slot = _slots[entry.slot];
+    if (slot.wait != WaitKind::Seconds) {
+        // A routine started by another during its first step is filed first,
+        // though it started later: it goes back past it.
+        auto at = nextFrame.end();
+        while (at != nextFrame.begin() && (at - 1)->order > entry.order) --at;
+        nextFrame.insert(at, entry);
+        return;
+    }
+    if (_sleepers.empty() || _sleepers.back().frame != slot.waitFrame) {
+        _sleepers.push_back({slot.waitFrame, 0.0, _sleeping.size(), _sleeping.size(), false});
+    }
+    // A wait of NaN seconds is over at the first look, as no sum is short of it.
+    const double seconds = std::isnan(slot.waitSeconds) ? -std::numeric_limits<double>::infinity() : slot.waitSeconds;
+    _sleeping.push_back({seconds, entry});
+    ++_sleepers.back().end;
+    ++_sleepingCount;
+}
+
+void RoutineScheduler::WakeSleepers(std::uint64_t frame, double delta) {
+    _due.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _sleepers.size(); ++i) {
+        Sleepers& group = _sleepers[i];
+        if (group.frame < frame) {
+            if (!group.sorted) {
+                std::sort(_sleeping.begin() + static_cast<std::ptrdiff_t>(group.begin),
+                          _sleeping.begin() + static_cast<std::ptrdiff_t>(group.end),
+                          [](const Sleeper& a, const Sleeper& b) { return a.seconds < b.seconds; });
+                group.sorted = true;
+            }
+            group.elapsed += delta;
+            for (; group.begin < group.end; ++group.begin, --_sleepingCount) {
+                const Sleeper& sleeper = _sleeping[group.begin];
+                if (group.elapsed + kWaitSlack < sleeper.seconds) break;
+                if (IsCurrent(sleeper.entry)) _due.push_back(sleeper.entry);
+            }
+        }
+        if (group.begin == group.end) continue;
+        _sleepers[kept++] = group;
+    }
+    _sleepers.erase(_sleepers.begin() + static_cast<std::ptrdiff_t>(kept), _sleepers.end());
+    SqueezeSleepers();
+    std::sort(_due.begin(), _due.end(), [](const OrderEntry& a, const OrderEntry& b) { return a.order < b.order; });
+}
+
+void RoutineScheduler::SqueezeSleepers() {
+    constexpr std::size_t kRoom = 256;
+    if (_sleeping.size() < 2 * _sleepingCount + kRoom) return;
+    std::size_t to = 0;
+    for (Sleepers& group : _sleepers) {
+        const std::size_t length = group.end - group.begin;
+        std::move(_sleeping.begin() + static_cast<std::ptrdiff_t>(group.begin),
+                  _sleeping.begin() + static_cast<std::ptrdiff_t>(group.end),
+                  _sleeping.begin() + static_cast<std::ptrdiff_t>(to));
+        group.begin = to;
+        group.end = to + length;
+        to += length;
+    }
+    _sleeping.resize(to);
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
@@ -144,41 +216,49 @@ void RoutineScheduler::SetWait(std::uint32_t index, WaitKind kind, double second
     Slot& slot = _slots[index];
     slot.wait = kind;
     slot.waitSeconds = seconds;
-    slot.elapsed = 0.0;
     slot.waitFrame = Time::FrameCount();
 }
 
 void RoutineScheduler::ResumeDue() {
     const std::uint64_t frame = Time::FrameCount();
-    const double delta = Time::DeltaTime();
-    // Routines started during this pass wait from this frame and are skipped.
-    for (std::size_t k = 0; k < _order.size(); ++k) {
-        if (ErrorReport::HasContentFailure()) break;  // the game has stopped
-        const OrderEntry entry = _order[k];
-        Slot& slot = _slots[entry.slot];
-        if (!slot.alive || slot.generation != entry.generation || slot.running) continue;
-        if (slot.waitFrame >= frame) continue;
-        if (slot.wait == WaitKind::Seconds) {
-            slot.elapsed += delta;
-            if (slot.elapsed + kWaitSlack < slot.waitSeconds) continue;
+    WakeSleepers(frame, Time::DeltaTime());
+    _inPass = true;
+    _nextFrameAfterPass.clear();
+    _startedInPass.clear();
+    // The next-frame list and the woken sleepers, merged in start order.
+    std::size_t k = 0;
+    std::size_t d = 0;
+    while (k < _nextFrame.size() || d < _due.size()) {
+        const bool woken = d < _due.size() && (k == _nextFrame.size() || _due[d].order < _nextFrame[k].order);
+        const OrderEntry entry = woken ? _due[d++] : _nextFrame[k++];
+        if (!IsCurrent(entry)) continue;
+        const Slot& slot = _slots[entry.slot];
+        // Started in this frame (they wait from it), or on the call stack; or
+        // the game has stopped: they keep their place.
+        if (slot.running || slot.waitFrame >= frame || ErrorReport::HasContentFailure()) {
+            _nextFrameAfterPass.push_back(entry);
+            continue;
         }
-        Resume(entry.slot);
+        if (Resume(entry.slot)) File(entry, _nextFrameAfterPass);
     }
-    if (_orderHasHoles) {
-        std::erase_if(_order, [this](const OrderEntry& e) {
-            const Slot& slot = _slots[e.slot];
-            return !slot.alive || slot.generation != e.generation;
-        });
-        _orderHasHoles = false;
-    }
+    // Everything started in this pass is younger than every routine before it.
+    _nextFrameAfterPass.insert(_nextFrameAfterPass.end(), _startedInPass.begin(), _startedInPass.end());
+    _nextFrame.swap(_nextFrameAfterPass);
+    _inPass = false;
 }
 
 void RoutineScheduler::Clear() {
     for (std::uint32_t index = 1; index < _slots.size(); ++index) {
         if (_slots[index].alive) End(index);
     }
-    _order.clear();
-    _orderHasHoles = false;
+    _nextFrame.clear();
+    _nextFrameAfterPass.clear();
+    _startedInPass.clear();
+    _due.clear();
+    _sleeping.clear();
+    _sleepers.clear();
+    _sleepingCount = 0;
+    _inPass = false;
 }
 
 }  // namespace engine

@@ -85,6 +85,13 @@ struct WaitForNextFrame {
 
 // Runs every routine of the process. Routines resume in the order they were
 // started, once per frame at most.
+//
+// Only the routines due in a frame are visited in it. Those waiting for the
+// next frame sit in one list in start order; those waiting for seconds sit
+// apart, with every other that began its wait in the same frame: all of them
+// have summed the same frame times since, so each such group keeps one sum
+// and its waits by length, and a frame looks at the shortest waits only.
+// The due ones join the next-frame list in start order as they wake.
 class RoutineScheduler {
 public:
     static RoutineScheduler& Get();
@@ -104,34 +111,64 @@ private:
     struct Slot {
         Routine::Handle handle;
         Component* owner = nullptr;
+        std::uint64_t order = 0;  // when it started: the resume order
         std::uint32_t generation = 1;
         std::uint32_t prevOwned = 0;
         std::uint32_t nextOwned = 0;
         std::uint64_t waitFrame = 0;
         double waitSeconds = 0.0;
-        double elapsed = 0.0;
         WaitKind wait = WaitKind::None;
         bool alive = false;
         bool running = false;
         bool stopRequested = false;
     };
     struct OrderEntry {
+        std::uint64_t order;
         std::uint32_t slot;
         std::uint32_t generation;
     };
+    struct Sleeper {
+        double seconds;
+        OrderEntry entry;
+    };
+    // The routines that began a wait for seconds in one frame: a run of
+    // _sleeping, filed in that frame and put in order of length before it is
+    // first looked at.
+    struct Sleepers {
+        std::uint64_t frame;
+        double elapsed;  // the frame times summed since, as each wait would sum them
+        std::size_t begin;  // the shortest wait not yet over
+        std::size_t end;
+        bool sorted;
+    };
 
     std::uint32_t AllocateSlot();
-    void Resume(std::uint32_t slot);
+    // One step; false when the routine ended in it.
+    bool Resume(std::uint32_t slot);
     void End(std::uint32_t slot);
     void LinkToOwner(std::uint32_t slot, Component& owner);
     void UnlinkFromOwner(std::uint32_t slot);
     void SetWait(std::uint32_t slot, WaitKind kind, double seconds);
+    bool IsCurrent(const OrderEntry& entry) const;
+    // Files a routine that has just stepped under the wait it is in now.
+    void File(const OrderEntry& entry, std::vector<OrderEntry>& nextFrame);
+    // Moves the waits for seconds that end this frame to _due, in start order.
+    void WakeSleepers(std::uint64_t frame, double delta);
+    // Drops the runs' ended waits from _sleeping once they fill most of it.
+    void SqueezeSleepers();
 
     std::vector<Slot> _slots = std::vector<Slot>(1);  // slot 0 means "none"
     std::vector<std::uint32_t> _freeSlots;
-    std::vector<OrderEntry> _order;
-    bool _orderHasHoles = false;
+    std::vector<OrderEntry> _nextFrame;  // in start order
+    std::vector<OrderEntry> _nextFrameAfterPass;  // the next pass's list, while a pass runs
+    std::vector<OrderEntry> _startedInPass;  // started by a routine: they follow every older one
+    std::vector<OrderEntry> _due;
+    std::vector<Sleeper> _sleeping;  // the runs of _sleepers, oldest first
+    std::vector<Sleepers> _sleepers;  // by frame
+    std::size_t _sleepingCount = 0;  // in the runs
+    std::uint64_t _nextOrder = 0;
     std::size_t _runningCount = 0;
+    bool _inPass = false;
 
     friend struct WaitForSeconds;
     friend struct WaitForNextFrame;

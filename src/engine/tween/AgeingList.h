@@ -5,36 +5,37 @@
 
 namespace engine {
 
-class AgeDriven;
+// One kind of look that follows from its age alone (a burst that grows and
+// fades, a flash that eases out), kept by its kind in a dense list of
+// records: see AgeingRecords.
+class AgeingGroup {
+public:
+    // One frame of ages, in the tween stage of frame `frame`.
+    virtual void Advance(double deltaTime, std::uint64_t frame) = 0;
+    // Every record ends at once, unshown (tests, a reset).
+    virtual void Clear() = 0;
 
-// The tween stage's list of playing AgeDriven things, in no particular
-// order (each shows only its own look). Removal swaps the last entry in,
-// except while the list is being walked: then the entry is blanked and the
-// holes close after the walk.
+protected:
+    ~AgeingGroup() = default;
+};
+
+// The groups of age-driven looks that the tween stage ages once a frame,
+// after the tweens: one record per showing instead of a tween per property,
+// with nothing made or killed per showing. Ages follow the tweens' clock.
 class AgeingList {
 public:
     static AgeingList& Get();
 
-    void Add(AgeDriven& item);
-    void Remove(AgeDriven& item);
-    // One frame of ages, in the tween stage of frame `frame`.
+    void AddGroup(AgeingGroup& group);
+    void RemoveGroup(AgeingGroup& group);
     void Advance(double deltaTime, std::uint64_t frame);
     void Clear();
-    std::size_t Count() const { return _entries.size() - _holes; }
+    // The first frame a look started now ages in: this frame's stage when
+    // started before it, the next frame's when started inside it.
+    std::uint64_t FirstAgeingFrame() const;
 
 private:
-    struct Entry {
-        AgeDriven* item;
-        double age;
-        std::uint64_t firstFrame;  // no ageing before this frame
-    };
-
-    void RemoveAt(std::uint32_t index);
-    void CloseHoles();
-
-    std::vector<Entry> _entries;
-    std::size_t _holes = 0;
-    bool _walking = false;
+    std::vector<AgeingGroup*> _groups;
     bool _stageRunning = false;
 
     friend class TweenSystem;

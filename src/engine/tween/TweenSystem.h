@@ -28,7 +28,7 @@ class Transform;
 // of tweens that ended are dropped in one pass at the start of the next
 // stage. Every list keeps its largest size: a running tween costs no
 // allocation. After the tweens, the stage ages whatever plays by its age
-// alone (AgeDriven).
+// alone (AgeingList).
 class TweenSystem final : public FrameStage {
 public:
     static TweenSystem& Get();

@@ -4,7 +4,7 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/render/Renderer.h"
-#include "engine/tween/Ease.h"
+#include "engine/tween/AgeingRecords.h"
 
 namespace Korvo_Project {
 namespace {
@@ -15,7 +15,58 @@ engine::Ease EaseNamed(const std::string& name) {
     return engine::Ease::Linear;
 }
 
+engine::AgeingRecords<EffectBurst::Look>& PlayingLooks() {
+    static engine::AgeingRecords<EffectBurst::Look> looks;
+    return looks;
+}
+
+void SetAlpha(engine::Renderer& renderer, float alpha) { renderer.SetColor(renderer.GetColor().WithAlpha(alpha)); }
+
 }  // namespace
+
+bool EffectBurst::Look::Show(double deltaTime) {
+    // The same sums as the tweens these curves were: a tween's clock keeps
+    // its elapsed time in double and lands within kTimeSlack of its end.
+    constexpr double kTimeSlack = 1e-6;
+    age += deltaTime;
+    const double growing = std::max(growTime, 0.f);
+    if (!grown) {
+        grown = age + kTimeSlack >= growing;
+        transform->SetLocalScale(grown ? endScale
+                                    : startScale + (endScale - startScale) *
+                                                       engine::EaseValue(ease, static_cast<float>(age / growing)));
+    }
+    bool faded = !renderer;
+    if (renderer) {
+        const double delay = std::max(fadeDelay, 0.f);
+        const double fading = std::max(fadeTime, 0.f);
+        if (age + kTimeSlack >= delay) {
+            const double fadedFor = std::max(0.0, age - delay);
+            faded = fadedFor + kTimeSlack >= fading;
+            const float progress = faded ? 1.f : static_cast<float>(fadedFor / fading);
+            SetAlpha(*renderer, faded ? 0.f : startAlpha + (0.f - startAlpha) * progress);
+        }
+    }
+    return !(grown && faded);
+}
+
+// Only what the coming showing writes: a grown burst leaves its scale alone,
+// and a burst before its fade its colour. A scale write also stamps the
+// transform's change near its front, and a colour write packs it a little
+// after the colour.
+[[gnu::always_inline]] inline void EffectBurst::Look::Prefetch(double deltaTime) const {
+    if (!grown) {
+        const char* front = reinterpret_cast<const char*>(transform);
+        const char* last = reinterpret_cast<const char*>(&transform->LocalScale() + 1) - 1;
+        for (const char* at = front; at < last; at += 64) __builtin_prefetch(at, 1);
+        __builtin_prefetch(last, 1);
+    }
+    if (renderer && age + deltaTime + 1e-6 >= fadeDelay) {
+        const char* color = reinterpret_cast<const char*>(&renderer->GetColor());
+        __builtin_prefetch(color, 1);
+        __builtin_prefetch(color + 31, 1);
+    }
+}
 
 void EffectBurst::DescribeFields(engine::Fields<EffectBurst>& fields) {
     fields.Add("_renderer", &EffectBurst::_renderer)
@@ -28,60 +79,25 @@ void EffectBurst::DescribeFields(engine::Fields<EffectBurst>& fields) {
         .Add("_fadeTime", &EffectBurst::_fadeTime);
 }
 
+EffectBurst::~EffectBurst() { PlayingLooks().Stop(_look); }
+
 void EffectBurst::OnEnable() {
     Play();
 }
 
 // A burst cut short by its pool must not finish later on a fresh hand-out.
 void EffectBurst::OnDisable() {
-    StopAgeing();
+    PlayingLooks().Stop(_look);
 }
+
+bool EffectBurst::IsPlaying() const { return _look != engine::AgeingRecords<Look>::kNotPlaying; }
 
 void EffectBurst::Play() {
     GetTransform().SetLocalScale(_startScale);
-    if (_renderer) SetAlpha(_startAlpha);
-    _easeValue = EaseNamed(_ease);
-    _grown = false;
-    StartAgeing();
-}
-
-void EffectBurst::ShowAge(double age) {
-    // The same sums as the tweens these curves were: a tween's clock keeps
-    // its elapsed time in double and lands within kTimeSlack of its end.
-    constexpr double kTimeSlack = 1e-6;
-    const double growTime = std::max(_growTime, 0.f);
-    if (!_grown) {
-        _grown = age + kTimeSlack >= growTime;
-        GetTransform().SetLocalScale(
-            _grown ? _endScale
-                   : _startScale + (_endScale - _startScale) *
-                                       engine::EaseValue(_easeValue, static_cast<float>(age / growTime)));
-    }
-    bool faded = !_renderer;
-    if (_renderer) {
-        const double fadeDelay = std::max(_fadeDelay, 0.f);
-        const double fadeTime = std::max(_fadeTime, 0.f);
-        if (age + kTimeSlack >= fadeDelay) {
-            const double fading = std::max(0.0, age - fadeDelay);
-            faded = fading + kTimeSlack >= fadeTime;
-            const float progress = faded ? 1.f : static_cast<float>(fading / fadeTime);
-            SetAlpha(faded ? 0.f : _startAlpha + (0.f - _startAlpha) * progress);
-        }
-    }
-    if (_grown && faded) StopAgeing();
-}
-
-void EffectBurst::PrefetchLook() const {
-    // The transform lies inside the object this component points to: its
-    // address is known without reading that object.
-    const engine::Vector3& scale = GetTransform().LocalScale();
-    __builtin_prefetch(&scale.x, 1);
-    __builtin_prefetch(&scale.z, 1);
-    if (_renderer) __builtin_prefetch(&_renderer->GetColor(), 1);
-}
-
-void EffectBurst::SetAlpha(float alpha) {
-    _renderer->SetColor(_renderer->GetColor().WithAlpha(alpha));
+    if (_renderer) SetAlpha(*_renderer, _startAlpha);
+    const Look look{&GetTransform(), _renderer, _startScale, _endScale, 0.0, _growTime, _startAlpha,
+                    _fadeDelay,       _fadeTime, EaseNamed(_ease),          false};
+    PlayingLooks().Start(look, _look, engine::AgeingList::Get().FirstAgeingFrame());
 }
 
 }  // namespace Korvo_Project

@@ -1,16 +1,18 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/tween/AgeDriven.h"
+#include "engine/tween/AgeingRecords.h"
 #include "engine/tween/Ease.h"
 
 namespace engine {
 template <class T>
 class Fields;
 class Renderer;
+class Transform;
 }  // namespace engine
 
 namespace Korvo_Project {
@@ -20,22 +22,39 @@ namespace Korvo_Project {
 // fades its renderer out, so the same clone replays from the start at each use.
 // Both follow from the burst's age alone, with the very curves and clock of
 // a scale tween (_growTime, _ease) and a linear fade tween (after
-// _fadeDelay, over _fadeTime): a crowd's thousands of bursts cost one entry
+// _fadeDelay, over _fadeTime): a crowd's thousands of bursts cost one record
 // each in the ageing list instead of two tweens made and killed per hit.
-class EffectBurst final : public engine::Component, public engine::AgeDriven {
+class EffectBurst final : public engine::Component {
 public:
+    // What a showing reads and writes: the designer numbers are copied in at
+    // the start, so ageing a burst never visits the component.
+    struct Look {
+        engine::Transform* transform;
+        engine::Renderer* renderer;  // null: the burst only grows
+        engine::Vector3 startScale;
+        engine::Vector3 endScale;
+        double age;
+        float growTime;
+        float startAlpha;
+        float fadeDelay;
+        float fadeTime;
+        engine::Ease ease;
+        bool grown;
+
+        bool Show(double deltaTime);
+        void Prefetch(double deltaTime) const;
+    };
+
     static void DescribeFields(engine::Fields<EffectBurst>& fields);
 
+    ~EffectBurst() override;
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
-    void ShowAge(double age) override;
-    void PrefetchLook() const override;
+    bool IsPlaying() const;
 
 private:
     void Play();
-    void SetAlpha(float alpha);
 
     engine::Renderer* _renderer = nullptr;
     engine::Vector3 _startScale{0.f};
@@ -46,8 +65,7 @@ private:
     float _startAlpha = 1.f;
     float _fadeDelay = 0.f;
     float _fadeTime = 0.2f;
-    engine::Ease _easeValue = engine::Ease::OutCirc;  // _ease, looked up once per showing
-    bool _grown = false;
+    std::uint32_t _look = engine::AgeingRecords<Look>::kNotPlaying;  // its record while it plays
 };
 
 }  // namespace Korvo_Project

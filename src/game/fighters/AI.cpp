@@ -27,17 +27,10 @@ void AI::Init(const BellanceData& data, const std::string& name, engine::Vector3
 }
 
 void AI::StartMove() {
-    _changeDirCo = StartRoutine(Co_ChangeDir());
-    _movementCo = StartRoutine(Co_Movemnet());
+    _wanderCo = StartRoutine(Co_Wander());
 }
 
-engine::Routine AI::Co_ChangeDir() {
-    return Wandering::Co_ChangeDir(_stickMan, BOT_TIMINGS);
-}
-
-engine::Routine AI::Co_Movemnet() {
-    return Wandering::Co_Movemnet(_stickMan);
-}
+engine::Routine AI::Co_Wander() { return Wandering::Co_Wander(_stickMan, BOT_TIMINGS); }
 
 void AI::OnHit() {
     _panel->CutHPBar(1.f);
@@ -55,7 +48,7 @@ void AI::Respawn(const BellanceData& data, engine::Vector3 pos) {
     GetGameObject().SetActive(true);
     _stickMan->Respawn(data);
     _panel->Respawn(data.DefaultLifeCount);
-    // The death ended both routines.
+    // The death ended the routine.
     StartMove();
 }
 
@@ -65,8 +58,7 @@ void AI::SetLobby() {
 }
 
 void AI::Release() {
-    StopRoutine(_changeDirCo);
-    StopRoutine(_movementCo);
+    StopRoutine(_wanderCo);
     _stickMan->Release();
     _panel->Release();
 }

@@ -47,14 +47,12 @@ private:
     void OnHit();
     void OnLevelUp();
     void StartMove();
-    engine::Routine Co_ChangeDir();
-    engine::Routine Co_Movemnet();
+    engine::Routine Co_Wander();
 
     Korvo_Project::StickMan* _stickMan = nullptr;
     StickManPanel* _panel = nullptr;
     SpawnEffect _spawnHitEffect;
-    engine::RoutineHandle _changeDirCo;
-    engine::RoutineHandle _movementCo;
+    engine::RoutineHandle _wanderCo;
 };
 
 }  // namespace Korvo_Project

@@ -8,8 +8,33 @@
 #include "engine/time/Time.h"
 
 namespace Korvo_Project {
+namespace {
+
+engine::AgeingRecords<HitFlash::Look>& PlayingFlashes() {
+    static engine::AgeingRecords<HitFlash::Look> flashes;
+    return flashes;
+}
+
+void SetFlash(const engine::Ref<engine::Renderer>* lit, std::size_t count, float amount) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (engine::Renderer* renderer = lit[i].Get()) renderer->SetFlash(amount);
+    }
+}
+
+}  // namespace
+
+bool HitFlash::Look::Show(double deltaTime) {
+    age += static_cast<float>(deltaTime);
+    const bool playing = age < duration;
+    SetFlash(lit, litCount, playing ? 1.f - age / std::max(duration, 1e-3f) : 0.f);
+    return playing;
+}
+
+[[gnu::always_inline]] inline void HitFlash::Look::Prefetch(double) const { __builtin_prefetch(lit); }
 
 void HitFlash::DescribeFields(engine::Fields<HitFlash>& fields) { fields.Add("_duration", &HitFlash::_duration); }
+
+HitFlash::~HitFlash() { PlayingFlashes().Stop(_look); }
 
 void HitFlash::Awake() {
     // A fighter draws a body, hair and a weapon; room for a few more.
@@ -18,10 +43,23 @@ void HitFlash::Awake() {
 
 void HitFlash::Play() {
     if (!GetGameObject().ActiveInHierarchy()) return;
-    StopRoutine(_flashCo);
-    SetFlash(0.f);
+    PlayingFlashes().Stop(_look);
+    SetFlash(_lit.data(), _lit.size(), 0.f);
     FindLit();
-    _flashCo = StartRoutine(Co_Flash());
+    if (IsDestroyed()) return;
+    Look look{_lit.data(), static_cast<std::uint32_t>(_lit.size()), 0.f, _duration};
+    if (!(look.age < look.duration)) {
+        SetFlash(_lit.data(), _lit.size(), 0.f);
+        return;
+    }
+    SetFlash(_lit.data(), _lit.size(), 1.f - look.age / std::max(_duration, 1e-3f));
+    // Like a routine started now: first resumed in the next frame.
+    PlayingFlashes().Start(look, _look, engine::Time::FrameCount() + 1);
+}
+
+void HitFlash::OnDisable() {
+    PlayingFlashes().Stop(_look);
+    SetFlash(_lit.data(), _lit.size(), 0.f);
 }
 
 void HitFlash::FindLit() {
@@ -33,20 +71,6 @@ void HitFlash::FindLit() {
     found.clear();
     GetGameObject().GetComponentsInChildren(found);
     _lit.assign(found.begin(), found.end());
-}
-
-engine::Routine HitFlash::Co_Flash() {
-    for (float age = 0.f; age < _duration; age += engine::Time::DeltaTime()) {
-        SetFlash(1.f - age / std::max(_duration, 1e-3f));
-        co_await engine::WaitForNextFrame();
-    }
-    SetFlash(0.f);
-}
-
-void HitFlash::SetFlash(float amount) {
-    for (const engine::Ref<engine::Renderer>& renderer : _lit) {
-        if (renderer) renderer->SetFlash(amount);
-    }
 }
 
 }  // namespace Korvo_Project

@@ -45,21 +45,13 @@ void Player::OnLevelUp() {
 void Player::SetLobby() {
     _stickMan->SetLooby();
     _panel->GetGameObject().SetActive(false);
-    _changeDirCo = StartRoutine(Co_ChangeDir());
-    _movementCo = StartRoutine(Co_Movemnet());
+    _wanderCo = StartRoutine(Co_Wander());
 }
 
-engine::Routine Player::Co_ChangeDir() {
-    return Wandering::Co_ChangeDir(_stickMan, LOBBY_TIMINGS);
-}
-
-engine::Routine Player::Co_Movemnet() {
-    return Wandering::Co_Movemnet(_stickMan);
-}
+engine::Routine Player::Co_Wander() { return Wandering::Co_Wander(_stickMan, LOBBY_TIMINGS); }
 
 void Player::Release() {
-    StopRoutine(_changeDirCo);
-    StopRoutine(_movementCo);
+    StopRoutine(_wanderCo);
     _stickMan->Release();
     _panel->Release();
 }

@@ -43,16 +43,14 @@ private:
 
     void OnHit();
     void OnLevelUp();
-    engine::Routine Co_ChangeDir();
-    engine::Routine Co_Movemnet();
+    engine::Routine Co_Wander();
 
     Korvo_Project::StickMan* _stickMan = nullptr;
     StickManPanel* _panel = nullptr;
     int _killCount = 0;
     SpawnEffect _spawnHitEffect;
     Callback _onLevelUp;
-    engine::RoutineHandle _changeDirCo;
-    engine::RoutineHandle _movementCo;
+    engine::RoutineHandle _wanderCo;
 };
 
 }  // namespace Korvo_Project

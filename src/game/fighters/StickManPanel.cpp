@@ -12,6 +12,40 @@
 #include "engine/ui/TextLabel.h"
 
 namespace Korvo_Project {
+namespace {
+
+engine::AgeingRecords<StickManPanel::TrailLook>& PlayingTrails() {
+    static engine::AgeingRecords<StickManPanel::TrailLook> trails;
+    return trails;
+}
+
+}  // namespace
+
+bool StickManPanel::TrailLook::Show(double deltaTime) {
+    // A wait lands within a microsecond of its end, as a routine's does.
+    constexpr double kWaitSlack = 1e-6;
+    if (!draining) {
+        held += deltaTime;
+        if (held + kWaitSlack < static_cast<double>(TRAIL_HOLD_SECONDS)) return true;
+        draining = true;
+        from = trail->Value();
+        age = 0.f;
+    } else {
+        age += static_cast<float>(deltaTime);
+    }
+    if (age < TRAIL_DRAIN_SECONDS) {
+        const float to = bar->Value();
+        trail->SetValue(from + (to - from) * (age / TRAIL_DRAIN_SECONDS));
+        return true;
+    }
+    trail->SetValue(bar->Value());
+    return false;
+}
+
+[[gnu::always_inline]] inline void StickManPanel::TrailLook::Prefetch(double) const {
+    __builtin_prefetch(trail, 1);
+    __builtin_prefetch(bar);
+}
 
 void StickManPanel::DescribeFields(engine::Fields<StickManPanel>& fields) {
     fields.Require("SLD_HPBar", &StickManPanel::SLD_HPBar)
@@ -20,10 +54,16 @@ void StickManPanel::DescribeFields(engine::Fields<StickManPanel>& fields) {
         .Add("SLD_HPTrail", &StickManPanel::SLD_HPTrail);
 }
 
+StickManPanel::~StickManPanel() { StopTrail(); }
+
 void StickManPanel::Awake() {
     _canvas = GetGameObject().GetComponent<engine::Canvas>();
     _group = GetGameObject().GetComponent<engine::UiGroup>();
 }
+
+void StickManPanel::OnDisable() { StopTrail(); }
+
+void StickManPanel::StopTrail() { PlayingTrails().Stop(_trail); }
 
 bool StickManPanel::IsPlaced() const { return _canvas && _canvas->IsPlaced(); }
 
@@ -65,7 +105,7 @@ void StickManPanel::ResetHPBar(int lifeCount) {
     SLD_HPBar->SetValue(SLD_HPBar->MaxValue());
     if (lifeCount == 1) SLD_HPBar->GetGameObject().SetActive(false);
     if (!SLD_HPTrail) return;
-    StopRoutine(_trailCo);
+    StopTrail();
     SLD_HPTrail->SetMaxValue(SLD_HPBar->MaxValue());
     SLD_HPTrail->SetValue(SLD_HPBar->MaxValue());
 }
@@ -76,20 +116,11 @@ void StickManPanel::SetNameText(const std::string& name) {
 
 void StickManPanel::CutHPBar(float damage) {
     SLD_HPBar->SetValue(SLD_HPBar->Value() - damage);
-    if (!SLD_HPTrail || !GetGameObject().ActiveInHierarchy()) return;
-    StopRoutine(_trailCo);
-    _trailCo = StartRoutine(Co_DrainTrail());
-}
-
-engine::Routine StickManPanel::Co_DrainTrail() {
-    co_await engine::WaitForSeconds(TRAIL_HOLD_SECONDS);
-    const float from = SLD_HPTrail->Value();
-    for (float age = 0.f; age < TRAIL_DRAIN_SECONDS; age += engine::Time::DeltaTime()) {
-        const float to = SLD_HPBar->Value();
-        SLD_HPTrail->SetValue(from + (to - from) * (age / TRAIL_DRAIN_SECONDS));
-        co_await engine::WaitForNextFrame();
-    }
-    SLD_HPTrail->SetValue(SLD_HPBar->Value());
+    if (!SLD_HPTrail || !GetGameObject().ActiveInHierarchy() || IsDestroyed()) return;
+    // Like a routine's wait begun now: the hold counts from the next frame.
+    // Hits land in the physics stage, before the routines and the tweens
+    // of their frame, so the trail a hit cuts short never steps in it.
+    PlayingTrails().Start({SLD_HPTrail, SLD_HPBar, 0.0, 0.f, 0.f, false}, _trail, engine::Time::FrameCount() + 1);
 }
 
 void StickManPanel::SetLevelText(int level, bool isBounce) {

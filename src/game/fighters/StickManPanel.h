@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/time/Routine.h"
+#include "engine/tween/AgeingRecords.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -24,6 +24,21 @@ namespace Korvo_Project {
 // drains away, so a hit reads as a tick down rather than a jump.
 class StickManPanel final : public engine::Component {
 public:
+    // A trail holding and then draining, aged by the tween stage from the
+    // frame after the hit, with the clock and sums of a routine that waited
+    // out the hold and then stepped every frame.
+    struct TrailLook {
+        engine::Slider* trail;
+        const engine::Slider* bar;
+        double held;  // summed in double, as a routine's wait is
+        float from;   // the trail's value when the drain began
+        float age;    // of the drain, summed in float
+        bool draining;
+
+        bool Show(double deltaTime);
+        void Prefetch(double deltaTime) const;
+    };
+
     static void DescribeFields(engine::Fields<StickManPanel>& fields);
 
     void Init(int lifeCount, int level, const std::string& name);
@@ -40,7 +55,11 @@ public:
     void SetCrowdAlpha(float alpha);
     void SetOnTop(bool onTop);
 
+    ~StickManPanel() override;
     void Awake() override;
+    // A panel switched off (its fighter's death) leaves its trail where it is.
+    void OnDisable() override;
+    bool IsTrailPlaying() const { return _trail != engine::AgeingRecords<TrailLook>::kNotPlaying; }
 
 private:
     static constexpr float BOUNCE_SCALE = 1.2f;
@@ -52,7 +71,7 @@ private:
     // A fighter with a single life shows no bar.
     void ResetHPBar(int lifeCount);
     void SetNameText(const std::string& name);
-    engine::Routine Co_DrainTrail();
+    void StopTrail();
 
     engine::Slider* SLD_HPBar = nullptr;
     engine::TextLabel* TMP_Name = nullptr;
@@ -60,7 +79,7 @@ private:
     engine::Tween _levelUpTween;
     // Optional: the bar's trail, drawn behind its fill.
     engine::Slider* SLD_HPTrail = nullptr;
-    engine::RoutineHandle _trailCo;
+    std::uint32_t _trail = engine::AgeingRecords<TrailLook>::kNotPlaying;  // its record while it plays
     engine::Canvas* _canvas = nullptr;
     engine::UiGroup* _group = nullptr;
 };

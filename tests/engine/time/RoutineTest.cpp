@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,29 @@ public:
         g_log.push_back("self.never");
     }
 
+    // Sleeps, then logs each frame it runs; stops `victim` when it first wakes.
+    engine::Routine Co_SleepThenLog(std::string tag, float seconds, int frames, engine::RoutineHandle* victim) {
+        if (seconds >= 0.f) {
+            co_await engine::WaitForSeconds(seconds);
+        } else {
+            co_await engine::WaitForNextFrame();
+        }
+        if (victim) StopRoutine(*victim);
+        for (int i = 0; i < frames; ++i) {
+            g_log.push_back(tag + "@" + std::to_string(engine::Time::FrameCount()));
+            co_await engine::WaitForNextFrame();
+        }
+    }
+
+    // Starts a child during its own first step, then steps every frame.
+    engine::Routine Co_Parent(int frames) {
+        StartRoutine(Co_SleepThenLog("child", -1.f, frames, nullptr));
+        for (int i = 0; i < frames; ++i) {
+            co_await engine::WaitForNextFrame();
+            g_log.push_back("parent@" + std::to_string(engine::Time::FrameCount()));
+        }
+    }
+
     engine::RoutineHandle selfHandle;
 };
 
@@ -68,6 +92,49 @@ TEST_F(RoutineTest, RoutinesResumeInTheOrderTheyStarted) {
     g_log.clear();
     Step();
     EXPECT_EQ(g_log, (std::vector<std::string>{"b.end", "a.end"}));
+}
+
+// Routines waiting for the next frame and routines whose waits for seconds
+// end in this frame run in one sequence, in the order they were started,
+// however long each slept and whoever started whom.
+TEST_F(RoutineTest, DueRoutinesRunInStartOrderWhateverTheyWaitedFor) {
+    constexpr float kFrame = 1.f / 60.f;
+    owner->StartRoutine(owner->Co_SleepThenLog("a", 2 * kFrame, 2, nullptr));
+    owner->StartRoutine(owner->Co_SleepThenLog("b", -1.f, 3, nullptr));
+    owner->StartRoutine(owner->Co_SleepThenLog("c", 0.f, 3, nullptr));
+    owner->StartRoutine(owner->Co_Parent(2));
+    owner->StartRoutine(owner->Co_SleepThenLog("d", 2 * kFrame, 1, nullptr));
+    owner->StartRoutine(owner->Co_SleepThenLog("e", std::nanf(""), 1, nullptr));
+    Step(kFrame, 3);
+    EXPECT_EQ(g_log, (std::vector<std::string>{
+                         "b@1", "c@1", "parent@1", "child@1", "e@1",                      //
+                         "a@2", "b@2", "c@2", "parent@2", "child@2", "d@2",  // a and d woke in their places
+                         "a@3", "b@3", "c@3",                                              //
+                     }));
+}
+
+// Whatever a routine stops in its step, the stopped routine never runs
+// again, even when it is due later in the same frame, and a slot given to a
+// new routine carries nothing of the old one's wait.
+TEST_F(RoutineTest, ARoutineStoppedByAnotherInTheSameFrameDoesNotRun) {
+    constexpr float kFrame = 1.f / 60.f;
+    engine::RoutineHandle asleep;
+    engine::RoutineHandle awake;
+    owner->StartRoutine(owner->Co_SleepThenLog("stopper1", kFrame, 1, &asleep));
+    owner->StartRoutine(owner->Co_SleepThenLog("stopper2", -1.f, 1, &awake));
+    asleep = owner->StartRoutine(owner->Co_SleepThenLog("asleep", kFrame, 5, nullptr));
+    awake = owner->StartRoutine(owner->Co_SleepThenLog("awake", -1.f, 5, nullptr));
+    // Its slot is taken again by a routine sleeping far longer.
+    const engine::RoutineHandle brief = owner->StartRoutine(owner->Co_SleepThenLog("brief", kFrame, 1, nullptr));
+    owner->StopRoutine(brief);
+    owner->StartRoutine(owner->Co_SleepThenLog("long", 10 * kFrame, 1, nullptr));
+    Step(kFrame, 3);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"stopper1@1", "stopper2@1"}));
+    EXPECT_FALSE(engine::RoutineScheduler::Get().IsRunning(asleep));
+    EXPECT_FALSE(engine::RoutineScheduler::Get().IsRunning(awake));
+    Step(kFrame, 8);
+    EXPECT_EQ(g_log.back(), "long@10");
+    EXPECT_EQ(engine::RoutineScheduler::Get().RunningCount(), 0u);
 }
 
 TEST_F(RoutineTest, WaitsResumeOnTheFirstFrameWithEnoughDeltaTimeSinceTheWaitBegan) {

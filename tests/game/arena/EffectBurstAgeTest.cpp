@@ -9,6 +9,7 @@
 #include "engine/core/Errors.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "game/arena/EffectBurst.h"
 #include "game/arena/EffectController.h"
 #include "support/GameFixture.h"
 
@@ -113,3 +114,39 @@ TEST_F(EffectBurstAgeTest, BurstsReturnedOrReleasedMidWayStopAgeing) {
 }
 
 }  // namespace
+
+// A burst switched off half-way (its effect taken back early) leaves the
+// ageing list at once and keeps the look it had; switched on again, it
+// replays from its first frame, not from where it stopped.
+TEST_F(EffectBurstAgeTest, ABurstSwitchedOffMidWayStopsAndReplaysFromTheStart) {
+    Owner* owner = &engine::GameObject::Create("owner")->AddComponent<Owner>();
+    Korvo_Project::EffectController controller;
+    controller.Init(*owner);
+    controller.SpawnEffect(EEffectType::Hit, {0, 0, 0}, 1.f);
+    engine::GameObject* effect = nullptr;
+    for (engine::Transform* child : owner->GetTransform().Children()) {
+        if (child->GetGameObject().ActiveSelf()) effect = &child->GetGameObject();
+    }
+    ASSERT_NE(effect, nullptr);
+    std::vector<Korvo_Project::EffectBurst*> bursts;
+    effect->GetComponentsInChildren(bursts);
+    ASSERT_FALSE(bursts.empty());
+    const auto scales = [&] {
+        std::vector<engine::Vector3> all;
+        for (auto* burst : bursts) all.push_back(burst->GetTransform().LocalScale());
+        return all;
+    };
+    Step();
+    const std::vector<engine::Vector3> firstFrame = scales();
+    Step(engine::Time::kHeadlessDeltaTime, 2);
+    effect->SetActive(false);
+    for (auto* burst : bursts) EXPECT_FALSE(burst->IsPlaying());
+    const std::vector<engine::Vector3> stopped = scales();
+    Step(engine::Time::kHeadlessDeltaTime, 3);
+    EXPECT_EQ(scales(), stopped);
+    effect->SetActive(true);
+    for (auto* burst : bursts) EXPECT_TRUE(burst->IsPlaying());
+    Step();
+    EXPECT_EQ(scales(), firstFrame);
+    controller.Release();
+}

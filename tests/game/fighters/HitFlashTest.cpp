@@ -6,11 +6,38 @@
 #include "FighterFixture.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/time/Routine.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
 #include "game/fighters/HitFlash.h"
 
 namespace {
 
 using Korvo_Project::HitFlash;
+
+// The flash as a routine resumed every frame: the clock and sums the flash
+// keeps, frame for frame. It also plays the flash from inside its own steps.
+struct ReferenceFlash : engine::Component {
+    engine::Routine Co_Flash(float duration) {
+        for (float age = 0.f; age < duration; age += engine::Time::DeltaTime()) {
+            amount = 1.f - age / std::max(duration, 1e-3f);
+            co_await engine::WaitForNextFrame();
+        }
+        amount = 0.f;
+    }
+    void Play(float duration) {
+        StopRoutine(flashCo);
+        amount = 0.f;
+        flashCo = StartRoutine(Co_Flash(duration));
+    }
+    engine::Routine Co_PlayAfter(int frames, HitFlash* flash) {
+        for (int i = 0; i < frames; ++i) co_await engine::WaitForNextFrame();
+        flash->Play();
+        Play(flash->Duration());
+    }
+    float amount = 0.f;
+    engine::RoutineHandle flashCo;
+};
 
 class HitFlashTest : public fighters_test::FighterFixture {
 protected:
@@ -75,6 +102,63 @@ TEST_F(HitFlashTest, AHitLightsWhatTheFighterDrawsAtThatHit) {
             EXPECT_EQ(renderer->Flash(), 0.f) << c.name << " after: " << renderer->GetGameObject().Name();
         }
         engine::Destroy(&Owner(fighter).GetGameObject());
+        Step();
+    }
+}
+
+// A flash started between frames, from a routine, from a tween's callback or
+// again while it runs shows, every frame, what a routine resumed each frame
+// would; switched off half-way, it is dark and stays dark.
+TEST_F(HitFlashTest, EveryFrameOfAFlashIsThatOfARoutineWhereverItStarts) {
+    enum class Start { BetweenFrames, InARoutine, InATweenCallback };
+    struct Case {
+        const char* name;
+        Start start;
+        int restartAt;  // frame of a second hit while it runs; 0: none
+        int offAt;      // frame the fighter is switched off; 0: never
+    };
+    const Case cases[] = {
+        {"between frames", Start::BetweenFrames, 0, 0},
+        {"in a routine", Start::InARoutine, 0, 0},
+        {"in a tween callback", Start::InATweenCallback, 0, 0},
+        {"hit again while lit", Start::BetweenFrames, 4, 0},
+        {"hit again from a routine", Start::InARoutine, 6, 0},
+        {"switched off while lit", Start::BetweenFrames, 0, 3},
+    };
+    for (const Case& c : cases) {
+        StickMan& fighter = Spawn("f", {0, 0, 0});
+        HitFlash& flash = FlashOf(fighter);
+        auto& reference = engine::GameObject::Create("reference")->AddComponent<ReferenceFlash>();
+        const auto play = [&] {
+            flash.Play();
+            reference.Play(flash.Duration());
+        };
+        switch (c.start) {
+            case Start::BetweenFrames: play(); break;
+            case Start::InARoutine: reference.StartRoutine(reference.Co_PlayAfter(1, &flash)); break;
+            case Start::InATweenCallback:
+                engine::Tweens::Float(reference, [] { return 0.f; }, [](float) {}, 1.f, 0.01f).OnComplete(play);
+                break;
+        }
+        engine::Renderer* body = AllRenderers(fighter).front();
+        for (int frame = 1; frame <= 20; ++frame) {
+            if (frame == c.restartAt) {
+                if (c.start == Start::InARoutine)
+                    reference.StartRoutine(reference.Co_PlayAfter(0, &flash));
+                else
+                    play();
+            }
+            if (frame == c.offAt) {
+                Owner(fighter).GetGameObject().SetActive(false);
+                reference.StopRoutine(reference.flashCo);
+                reference.amount = 0.f;
+            }
+            Step();
+            EXPECT_EQ(body->Flash(), reference.amount) << c.name << " frame " << frame;
+        }
+        EXPECT_FALSE(flash.IsPlaying()) << c.name;
+        engine::Destroy(&Owner(fighter).GetGameObject());
+        engine::Destroy(&reference.GetGameObject());
         Step();
     }
 }

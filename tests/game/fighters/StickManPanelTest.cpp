@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/assets/AssetStore.h"
+#include "engine/time/Routine.h"
+#include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
@@ -10,6 +14,36 @@
 namespace {
 
 using Korvo_Project::StickManPanel;
+
+// The trail as a routine that waits out the hold and then steps every frame:
+// the clock and sums the panel's trail keeps, frame for frame.
+struct ReferenceTrail : engine::Component {
+    engine::Routine Co_Drain() {
+        co_await engine::WaitForSeconds(0.3f);
+        const float from = value;
+        for (float age = 0.f; age < 0.35f; age += engine::Time::DeltaTime()) {
+            value = from + (bar->Value() - from) * (age / 0.35f);
+            co_await engine::WaitForNextFrame();
+        }
+        value = bar->Value();
+    }
+    void Cut() {
+        StopRoutine(drainCo);
+        drainCo = StartRoutine(Co_Drain());
+    }
+    // Both hit in the next frame's update, before its routines, as hits
+    // from the physics stage land.
+    void Update() override {
+        if (!hitsNextFrame) return;
+        hitsNextFrame->CutHPBar(1.f);
+        Cut();
+        hitsNextFrame = nullptr;
+    }
+    StickManPanel* hitsNextFrame = nullptr;
+    const engine::Slider* bar = nullptr;
+    float value = 0.f;
+    engine::RoutineHandle drainCo;
+};
 
 class StickManPanelTest : public testing_support::GameFixture {
 protected:
@@ -97,6 +131,62 @@ TEST_F(StickManPanelTest, ReleaseEndsTheBounceWhereItIs) {
     panel->SetLevelText(3, true);  // nothing left to replay
     RunFor(0.05f);
     EXPECT_FLOAT_EQ(LevelScale(), frozen);
+}
+
+// Whatever happens while a trail holds or drains (another hit, the panel
+// switched off, a respawn), every frame it shows what the routine it once was
+// would have shown.
+TEST_F(StickManPanelTest, EveryFrameOfATrailIsThatOfARoutine) {
+    engine::Slider* trail = root->Find("HPBar/Trail")->GetGameObject().GetComponent<engine::Slider>();
+    ASSERT_NE(trail, nullptr);
+    enum class Event { None, Hit, HitInAFrame, Off, Respawn };
+    struct Case {
+        const char* name;
+        int at;  // frame of the second event
+        Event event;
+    };
+    const Case cases[] = {
+        {"one hit", 0, Event::None},
+        {"hit again while it holds", 10, Event::Hit},
+        {"hit again while it drains", 25, Event::Hit},
+        {"hit again inside a frame", 25, Event::HitInAFrame},
+        {"switched off while it drains", 25, Event::Off},
+        {"respawned while it drains", 25, Event::Respawn},
+    };
+    for (const Case& c : cases) {
+        panel->GetGameObject().SetActive(true);
+        panel->Init(5, 1, "bot");
+        auto& reference = engine::GameObject::Create("reference")->AddComponent<ReferenceTrail>();
+        reference.bar = bar;
+        reference.value = trail->Value();
+        panel->CutHPBar(1.f);
+        reference.Cut();
+        for (int frame = 1; frame <= 80; ++frame) {
+            if (frame == c.at) {
+                switch (c.event) {
+                    case Event::Hit:
+                        panel->CutHPBar(1.f);
+                        reference.Cut();
+                        break;
+                    case Event::HitInAFrame: reference.hitsNextFrame = panel; break;
+                    case Event::Off:
+                        panel->GetGameObject().SetActive(false);
+                        reference.StopRoutine(reference.drainCo);
+                        break;
+                    case Event::Respawn:
+                        panel->Respawn(5);
+                        reference.StopRoutine(reference.drainCo);
+                        reference.value = 5.f;
+                        break;
+                    case Event::None: break;
+                }
+            }
+            Step();
+            EXPECT_EQ(trail->Value(), reference.value) << c.name << " frame " << frame;
+        }
+        EXPECT_FALSE(panel->IsTrailPlaying()) << c.name;
+        engine::Destroy(&reference.GetGameObject());
+    }
 }
 
 }  // namespace
