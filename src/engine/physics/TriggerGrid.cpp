@@ -17,6 +17,15 @@ constexpr float kFarthestCell = 1e8f;
 // rounding of the widths or of the subtraction can cost a pair.
 constexpr float kReachSlack = 1e-5f;
 
+// A crowd that keeps spreading out sets a new largest table now and then:
+// growing by half again, rather than to the exact size, makes that an
+// allocation in a few steps of the match instead of one per new high.
+template <class T>
+void ResizeWithRoom(std::vector<T>& items, std::size_t size) {
+    if (items.capacity() < size) items.reserve(std::max(size, items.capacity() + items.capacity() / 2));
+    items.resize(size);
+}
+
 // std::floor without SSE4.1 is a long sequence; the value is known to be in range.
 std::int32_t FloorToCell(float value) {
     const auto truncated = static_cast<std::int32_t>(value);
@@ -49,6 +58,8 @@ void TriggerGrid::Clear() {
         Group& group = _groups[static_cast<std::size_t>(std::countr_zero(used))];
         group.members.clear();
     }
+    _layerBodiesLastStep = _layerBodies;
+    _layerBodies.fill(0);
     _usedGroups = 0;
     _tableGroups = 0;
     _selfGroups = 0;
@@ -96,8 +107,17 @@ void TriggerGrid::Insert(std::uint32_t body, float minX, float minZ, float maxX,
         _large.push_back({member, layerBit, mask, inCells});
         return;
     }
-    _groups[static_cast<std::size_t>(group)].members.push_back(member);
+    std::vector<Member>& members = _groups[static_cast<std::size_t>(group)].members;
+    ++_layerBodies[static_cast<std::size_t>(layer)];
+    if (members.size() == members.capacity()) MakeRoom(members, layer);
+    members.push_back(member);
     _usedGroups |= 1u << group;
+}
+
+void TriggerGrid::MakeRoom(std::vector<Member>& members, int layer) const {
+    constexpr std::size_t kFirstRoom = 8;
+    const std::size_t layerBodies = _layerBodiesLastStep[static_cast<std::size_t>(layer)];
+    members.reserve(std::max({kFirstRoom, 2 * members.capacity(), layerBodies}));
 }
 
 void TriggerGrid::FillTables() {
@@ -169,7 +189,8 @@ void TriggerGrid::FillTable(Group& group) {
     SizeTable(group);
     CellTable& table = group.table;
     const auto cells = static_cast<std::size_t>(table.width) * static_cast<std::size_t>(table.height);
-    table.starts.assign(cells + 1, 0u);
+    ResizeWithRoom(table.starts, cells + 1);
+    std::fill(table.starts.begin(), table.starts.end(), 0u);
 
     auto cellOf = [&table](const Member& m) {
         return static_cast<std::size_t>(TableCellZ(table, m.firstZ) * table.width +
@@ -183,7 +204,7 @@ void TriggerGrid::FillTable(Group& group) {
         table.starts[cell] = running;
     }
     table.starts[cells] = running;
-    table.members.resize(group.members.size());
+    ResizeWithRoom(table.members, group.members.size());
     for (std::uint32_t i = 0; i < group.members.size(); ++i) {
         table.members[--table.starts[cellOf(group.members[i])]] = i;
     }

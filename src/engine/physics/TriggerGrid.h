@@ -109,6 +109,10 @@ private:
                          std::uint32_t maskB) {
         return (maskA & layerBitB) != 0 && (maskB & layerBitA) != 0;
     }
+    // Room for the members a group of this layer can hold, judged by the last
+    // step: a group that outgrows its list grows once to its layer's size
+    // instead of doubling its way there over many steps of a match.
+    void MakeRoom(std::vector<Member>& members, int layer) const;
     // The group of this layer and mask, made on first use; kNoGroup once all are taken.
     int GroupOf(int layer, std::uint32_t layerBit, std::uint32_t mask) {
         // Almost always where the layer's last body went.
@@ -163,6 +167,10 @@ private:
     // Groups live as long as the grid, so their lists keep their room.
     std::vector<Group> _groups;
     std::array<int, 32> _lastGroupOfLayer;  // where each layer's bodies went last
+    // Bodies inserted per layer, this step and the last: no group of a layer
+    // holds more than the layer has bodies.
+    std::array<std::uint32_t, 32> _layerBodies{};
+    std::array<std::uint32_t, 32> _layerBodiesLastStep{};
     std::size_t _fewBodies;
     std::uint32_t _usedGroups = 0;          // groups with members this step
     std::uint32_t _tableGroups = 0;         // groups laid out in cells this step
