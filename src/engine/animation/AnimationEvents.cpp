@@ -1,6 +1,7 @@
 #include "engine/animation/AnimationEvents.h"
 
 #include <deque>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -9,9 +10,15 @@ std::deque<AnimationEvents::Handler>& Handlers() {
     static std::deque<AnimationEvents::Handler> handlers;
     return handlers;
 }
+
+std::unordered_map<std::type_index, std::vector<const AnimationEvents::Handler*>>& HandlersByType() {
+    static std::unordered_map<std::type_index, std::vector<const AnimationEvents::Handler*>> byType;
+    return byType;
+}
 }  // namespace
 
 void AnimationEvents::Add(Handler handler) {
+    HandlersByType().clear();
     for (Handler& existing : Handlers()) {
         if (existing.type == handler.type && existing.eventName == handler.eventName) {
             existing.accepts = handler.accepts;
@@ -22,11 +29,14 @@ void AnimationEvents::Add(Handler handler) {
     Handlers().push_back(std::move(handler));
 }
 
-void AnimationEvents::Collect(std::string_view eventName, const Component& component,
-                              std::vector<const Handler*>& out) {
-    for (const Handler& handler : Handlers()) {
-        if (handler.eventName == eventName && handler.accepts(component)) out.push_back(&handler);
+const std::vector<const AnimationEvents::Handler*>& AnimationEvents::HandlersOf(const Component& component) {
+    const auto [entry, added] = HandlersByType().try_emplace(typeid(component));
+    if (added) {
+        for (const Handler& handler : Handlers()) {
+            if (handler.accepts(component)) entry->second.push_back(&handler);
+        }
     }
+    return entry->second;
 }
 
 }  // namespace engine
