@@ -1,6 +1,7 @@
 #include "engine/animation/AnimationEvents.h"
 
 #include <deque>
+#include <typeinfo>
 #include <unordered_map>
 
 namespace engine {
@@ -11,8 +12,11 @@ std::deque<AnimationEvents::Handler>& Handlers() {
     return handlers;
 }
 
-std::unordered_map<std::type_index, std::vector<const AnimationEvents::Handler*>>& HandlersByType() {
-    static std::unordered_map<std::type_index, std::vector<const AnimationEvents::Handler*>> byType;
+// Keyed by the address of the type's info, which is cheap to hash and compare
+// where type names are not: a type whose info has two addresses just gets two
+// equal entries.
+std::unordered_map<const std::type_info*, std::vector<const AnimationEvents::Handler*>>& HandlersByType() {
+    static std::unordered_map<const std::type_info*, std::vector<const AnimationEvents::Handler*>> byType;
     return byType;
 }
 }  // namespace
@@ -30,7 +34,7 @@ void AnimationEvents::Add(Handler handler) {
 }
 
 const std::vector<const AnimationEvents::Handler*>& AnimationEvents::HandlersOf(const Component& component) {
-    const auto [entry, added] = HandlersByType().try_emplace(typeid(component));
+    const auto [entry, added] = HandlersByType().try_emplace(&typeid(component));
     if (added) {
         for (const Handler& handler : Handlers()) {
             if (handler.accepts(component)) entry->second.push_back(&handler);
