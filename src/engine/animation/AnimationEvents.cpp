@@ -1,6 +1,8 @@
 #include "engine/animation/AnimationEvents.h"
 
 #include <deque>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -9,9 +11,18 @@ std::deque<AnimationEvents::Handler>& Handlers() {
     static std::deque<AnimationEvents::Handler> handlers;
     return handlers;
 }
+
+// Keyed by the address of the type's info, which is cheap to hash and compare
+// where type names are not: a type whose info has two addresses just gets two
+// equal entries.
+std::unordered_map<const std::type_info*, std::vector<const AnimationEvents::Handler*>>& HandlersByType() {
+    static std::unordered_map<const std::type_info*, std::vector<const AnimationEvents::Handler*>> byType;
+    return byType;
+}
 }  // namespace
 
 void AnimationEvents::Add(Handler handler) {
+    HandlersByType().clear();
     for (Handler& existing : Handlers()) {
         if (existing.type == handler.type && existing.eventName == handler.eventName) {
             existing.accepts = handler.accepts;
@@ -22,11 +33,14 @@ void AnimationEvents::Add(Handler handler) {
     Handlers().push_back(std::move(handler));
 }
 
-void AnimationEvents::Collect(std::string_view eventName, const Component& component,
-                              std::vector<const Handler*>& out) {
-    for (const Handler& handler : Handlers()) {
-        if (handler.eventName == eventName && handler.accepts(component)) out.push_back(&handler);
+const std::vector<const AnimationEvents::Handler*>& AnimationEvents::HandlersOf(const Component& component) {
+    const auto [entry, added] = HandlersByType().try_emplace(&typeid(component));
+    if (added) {
+        for (const Handler& handler : Handlers()) {
+            if (handler.accepts(component)) entry->second.push_back(&handler);
+        }
     }
+    return entry->second;
 }
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
@@ -34,9 +33,11 @@ public:
                     [handler](Component& c) { (static_cast<T&>(c).*handler)(); }});
     }
 
-    // Every handler of `eventName` that `component` answers, appended to `out`.
-    // The pointers stay valid for the rest of the run.
-    static void Collect(std::string_view eventName, const Component& component, std::vector<const Handler*>& out);
+    // Every handler that `component` answers, whatever its event, in the order
+    // they were first registered. Which handlers a component answers depends
+    // only on its type, so the list is worked out once per type. The list lives
+    // until the next Register; the handlers in it for the rest of the run.
+    static const std::vector<const Handler*>& HandlersOf(const Component& component);
 
 private:
     static void Add(Handler handler);

@@ -15,6 +15,12 @@ namespace {
 // A runaway speed (a bug elsewhere) must not stall the frame: past this many
 // cycles in one frame, the rest are skipped along with their events.
 constexpr int kMaxCyclesPerFrame = 256;
+
+// A component of an animator's object and every handler it answers.
+struct EventAnswerer {
+    Component* component;
+    const std::vector<const AnimationEvents::Handler*>* handlers;
+};
 }  // namespace
 
 void Animator::DescribeFields(Fields<Animator>& fields) { fields.Add("controller", &Animator::_controller); }
@@ -144,22 +150,34 @@ void Animator::BindJoints() {
 
 void Animator::BindHandlers() {
     _handlersBound = true;
-    _bindings.clear();
+    // A crowd binds thousands of animators in one frame: the scratch lists
+    // live on, and only the few components that answer any event are walked.
+    static std::vector<EventAnswerer> answerers;
+    static std::vector<EventBinding> bindings;
+    answerers.clear();
+    for (const auto& component : GetGameObject().Components()) {
+        if (component->IsDestroyed()) continue;
+        const auto& handlers = AnimationEvents::HandlersOf(*component);
+        if (!handlers.empty()) answerers.push_back({component.get(), &handlers});
+    }
+    std::size_t ranges = 0;
+    for (const LayerState& layer : _layers) ranges += layer.clip->Events().size() + 1;
     _eventRanges.clear();
-    std::vector<const AnimationEvents::Handler*> handlers;
+    _eventRanges.reserve(ranges);
+    bindings.clear();
     for (LayerState& layer : _layers) {
         layer.eventBase = static_cast<std::uint32_t>(_eventRanges.size());
         for (const AnimationClip::Event& event : layer.clip->Events()) {
-            _eventRanges.push_back(static_cast<std::uint32_t>(_bindings.size()));
-            for (const auto& component : GetGameObject().Components()) {
-                if (component->IsDestroyed()) continue;
-                handlers.clear();
-                AnimationEvents::Collect(event.name, *component, handlers);
-                for (const auto* handler : handlers) _bindings.push_back({component.get(), handler});
+            _eventRanges.push_back(static_cast<std::uint32_t>(bindings.size()));
+            for (const EventAnswerer& answerer : answerers) {
+                for (const auto* handler : *answerer.handlers) {
+                    if (handler->eventName == event.name) bindings.push_back({answerer.component, handler});
+                }
             }
         }
-        _eventRanges.push_back(static_cast<std::uint32_t>(_bindings.size()));
+        _eventRanges.push_back(static_cast<std::uint32_t>(bindings.size()));
     }
+    _bindings.assign(bindings.begin(), bindings.end());
 }
 
 void Animator::Advance(float deltaTime) {

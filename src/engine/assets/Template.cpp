@@ -281,7 +281,9 @@ std::vector<GameObject*> Template::Build(Scene* scene, Transform* parent,
         // components anywhere in the clone.
         for (std::size_t i = 0; i < _nodes.size(); ++i) {
             for (const Component& component : _nodes[i].components) {
-                objects[i]->AddComponentUnawakened(component.type->createComponent(), component.type->hasUpdate);
+                std::unique_ptr<engine::Component> created = component.type->createComponent();
+                created->_hasStart = component.type->hasStart;
+                objects[i]->AddComponentUnawakened(std::move(created), component.type->hasUpdate);
             }
         }
         const InstanceContext instance{objects};

@@ -32,6 +32,7 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> createComponent;
     std::function<std::unique_ptr<DataAsset>()> createDataAsset;
     bool hasUpdate = false;
+    bool hasStart = false;
     std::vector<FieldInfo> fields;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
@@ -114,6 +115,7 @@ public:
         TypeInfo& info = Add(std::move(name));
         info.createComponent = [] { return std::unique_ptr<Component>(new T()); };
         info.hasUpdate = detail::OverridesUpdate<T>();
+        info.hasStart = detail::OverridesStart<T>();
         Describe<T>(info);
     }
 

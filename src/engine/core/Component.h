@@ -59,6 +59,7 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not
+    bool _hasStart = false;       // its type declares its own Start
     int _updateIndex = -1;        // position in the scene's update list, or -1
     std::uint32_t _firstRoutine = 0;  // head of the routines this component owns
 

@@ -21,6 +21,12 @@ template <class T>
 constexpr bool OverridesUpdate() {
     return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
 }
+// Likewise for Start: only types with one (or with an Update, which waits
+// for the start pass) are queued to start.
+template <class T>
+constexpr bool OverridesStart() {
+    return !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
+}
 }  // namespace detail
 
 // A node of the scene: a name, a physics layer, an active switch, a
@@ -57,6 +63,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::unique_ptr<T>(new T());
         T& ref = *component;
+        ref._hasStart = detail::OverridesStart<T>();
         AddComponentInstance(std::move(component), detail::OverridesUpdate<T>());
         return ref;
     }

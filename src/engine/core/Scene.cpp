@@ -39,7 +39,10 @@ void Scene::UnregisterUpdatable(Component& component) {
     _updatablesHaveHoles = true;
 }
 
-void Scene::QueueStart(Component& component) { _pendingStart.push_back(&component); }
+void Scene::QueueStart(Component& component) {
+    // A component with neither Start nor Update has nothing to wait for.
+    if (component._hasStart || component._updateIndex >= 0) _pendingStart.push_back(&component);
+}
 
 void Scene::Bury(GameObject& object) {
     // Swap-remove from the live list; the object keeps its memory until FreeDestroyed.
@@ -90,15 +93,19 @@ void Scene::DestroyObject(GameObject& object) {
 }
 
 void Scene::RunUpdate() {
-    _startingNow.swap(_pendingStart);
-    for (Component* c : _startingNow) {
+    // Components queued by a Start wait for the next frame. The queue is worked
+    // in place, so it keeps its high-water size and a late first wake-up does
+    // not allocate.
+    const std::size_t queued = _pendingStart.size();
+    for (std::size_t i = 0; i < queued; ++i) {
+        Component* c = _pendingStart[i];
         // A component queued twice, destroyed or switched off since is skipped;
         // it is queued again when it next becomes active.
         if (c->IsDestroyed() || c->_started || !c->IsActiveAndEnabled()) continue;
         c->_started = true;
-        Guarded("Start", [c] { c->Start(); });
+        if (c->_hasStart) Guarded("Start", [c] { c->Start(); });
     }
-    _startingNow.clear();
+    _pendingStart.erase(_pendingStart.begin(), _pendingStart.begin() + static_cast<std::ptrdiff_t>(queued));
 
     // Components added during this pass have not started and wait for the next frame.
     for (std::size_t i = 0; i < _updatables.size(); ++i) {

@@ -44,7 +44,6 @@ private:
     std::vector<Component*> _updatables;
     bool _updatablesHaveHoles = false;
     std::vector<Component*> _pendingStart;
-    std::vector<Component*> _startingNow;
     std::vector<std::unique_ptr<GameObject>> _graveyard;
     std::vector<std::unique_ptr<GameObject>> _freeingNow;
 

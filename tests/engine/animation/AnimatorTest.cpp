@@ -236,6 +236,34 @@ TEST_F(AnimatorTest, OnlyEnabledComponentsOfTheAnimatorsOwnObjectHearItsEvents) 
     EXPECT_EQ(g_events, (std::vector<std::string>{"off"}));
 }
 
+TEST_F(AnimatorTest, EachComponentHearsTheHandlersOfItsOwnTypeInComponentOrder) {
+    struct Echo : engine::Component {
+        void OnHitBoxAniEvent() { g_events.push_back("echo"); }
+    };
+    struct LoudProbe : HitBoxProbe {  // answers what its base answers, and more
+        void Shout() { g_events.push_back("shout"); }
+    };
+    fighter->AddComponent<LoudProbe>();
+    Step(0.f);  // the handlers of the fighter's types have been looked up
+    engine::AnimationEvents::Register<Echo>("OnHitBoxAniEvent", &Echo::OnHitBoxAniEvent);
+    engine::AnimationEvents::Register<LoudProbe>("OnHitBoxAniEvent", &LoudProbe::Shout);
+    Respawn();
+    fighter->AddComponent<Echo>();
+    fighter->AddComponent<LoudProbe>();
+    Step(0.15f);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"begin", "begin", "on", "echo", "on", "shout"}));
+}
+
+TEST_F(AnimatorTest, ANewControllerRebindsTheHandlersOfAStartedAnimator) {
+    const auto* attackOnly = engine::AssetStore::Load<engine::AnimatorController>("Animation/AttackOnly");
+    ASSERT_NE(attackOnly, nullptr);
+    Step(0.f);
+    Animator().SetController(attackOnly);
+    Step(0.2f);
+    Step(0.2f);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"begin", "on", "off"}));
+}
+
 TEST_F(AnimatorTest, AMissingJointIsReportedOnceAndTheOthersStillPlay) {
     engine::ErrorReport::SetQuiet(true);
     engine::ErrorReport::ResetCount();

@@ -31,6 +31,7 @@ public:
             .Add("body", &TestMover::body);
     }
     void Awake() override { awakeSawArm = arm != nullptr; }
+    void Start() override { ++starts; }
 
     float speed = 1.f;
     int lives = 0;
@@ -42,6 +43,7 @@ public:
     TestMover* armMover = nullptr;
     engine::GameObject* body = nullptr;
     bool awakeSawArm = false;
+    int starts = 0;
 };
 
 class TestRecord : public engine::DataAsset {
@@ -233,6 +235,10 @@ TEST_F(TemplateTest, EveryCloneIsNewAndThePrototypeNeverRuns) {
     for (const engine::Transform* child : a->GetTransform().Children()) {
         EXPECT_EQ(child->GetGameObject().TemplatePath(), "");
     }
+    Step();
+    EXPECT_EQ(a->starts, 1);
+    EXPECT_EQ(b->starts, 1);
+    EXPECT_EQ(prototype->starts, 0);
 }
 
 TEST_F(TemplateTest, LoadingErrorsNameTheFileTheFieldAndWhatWasExpected) {

@@ -25,6 +25,18 @@ public:
 
 class NoUpdate : public engine::Component {};
 
+class StartOnly : public engine::Component {
+public:
+    std::string tag = "s";
+    void Start() override { g_calls.push_back(tag + ".Start"); }
+};
+
+class UpdateOnly : public engine::Component {
+public:
+    std::string tag = "u";
+    void Update() override { g_calls.push_back(tag + ".Update"); }
+};
+
 class GameObjectTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
@@ -45,6 +57,91 @@ TEST_F(GameObjectTest, HooksRunAwakeAtCreationStartBeforeFirstUpdateThenEveryFra
 TEST_F(GameObjectTest, OnlyTypesWithTheirOwnUpdateAreCalledEveryFrame) {
     EXPECT_TRUE(engine::detail::OverridesUpdate<Recorder>());
     EXPECT_FALSE(engine::detail::OverridesUpdate<NoUpdate>());
+    EXPECT_TRUE(engine::detail::OverridesStart<StartOnly>());
+    EXPECT_FALSE(engine::detail::OverridesStart<UpdateOnly>());
+}
+
+TEST_F(GameObjectTest, StartsRunInQueueOrderAndWhatAStartAddsWaitsForTheNextFrame) {
+    struct Spawner : engine::Component {
+        void Start() override {
+            g_calls.push_back("spawner.Start");
+            engine::GameObject* late = engine::GameObject::Create("late");
+            late->AddComponent<UpdateOnly>().tag = "lateU";
+            late->AddComponent<StartOnly>().tag = "lateS";
+        }
+    };
+    engine::GameObject* object = engine::GameObject::Create("a");
+    object->AddComponent<NoUpdate>();
+    object->AddComponent<StartOnly>().tag = "s1";
+    object->AddComponent<Spawner>();
+    object->AddComponent<UpdateOnly>();
+    object->AddComponent<StartOnly>().tag = "s2";
+    Step();
+    // The late Update comes later in the update list but has not started yet.
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"s1.Start", "spawner.Start", "s2.Start", "u.Update"}));
+    g_calls.clear();
+    Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"lateS.Start", "u.Update", "lateU.Update"}));
+}
+
+TEST_F(GameObjectTest, AComponentStartsOnlyOnceItIsLiveAtTheStartPass) {
+    struct Case {
+        const char* name;
+        void (*beforeFirstFrame)(engine::GameObject& object, engine::Component& component);
+        void (*later)(engine::GameObject& object, engine::Component& component);
+        std::vector<std::string> firstTwoFrames;
+        std::vector<std::string> afterLater;
+    };
+    const auto nothing = [](engine::GameObject&, engine::Component&) {};
+    const Case cases[] = {
+        {"destroyed", [](engine::GameObject& o, engine::Component&) { engine::Destroy(&o); }, nothing, {}, {}},
+        {"switched off", [](engine::GameObject&, engine::Component& c) { c.SetEnabled(false); },
+         [](engine::GameObject&, engine::Component& c) { c.SetEnabled(true); }, {}, {"x.Start", "x.Update"}},
+        {"object deactivated", [](engine::GameObject& o, engine::Component&) { o.SetActive(false); },
+         [](engine::GameObject& o, engine::Component&) { o.SetActive(true); }, {}, {"x.Start", "x.Update"}},
+        {"off and on again", [](engine::GameObject& o, engine::Component&) {
+             o.SetActive(false);
+             o.SetActive(true);
+         },
+         nothing, {"x.Start", "x.Update", "x.Update"}, {"x.Update"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Scene::Active().Clear();
+        engine::GameObject* object = engine::GameObject::Create("o");
+        auto& startOnly = object->AddComponent<StartOnly>();
+        startOnly.tag = "x";
+        auto& updateOnly = object->AddComponent<UpdateOnly>();
+        updateOnly.tag = "x";
+        c.beforeFirstFrame(*object, startOnly);
+        c.beforeFirstFrame(*object, updateOnly);
+        g_calls.clear();
+        Step(engine::Time::kHeadlessDeltaTime, 2);
+        EXPECT_EQ(g_calls, c.firstTwoFrames);
+        g_calls.clear();
+        c.later(*object, startOnly);
+        c.later(*object, updateOnly);
+        Step();
+        EXPECT_EQ(g_calls, c.afterLater);
+    }
+}
+
+TEST_F(GameObjectTest, AComponentSwitchedOnDuringUpdateStartsTheNextFrame) {
+    struct Waker : engine::Component {
+        engine::GameObject* sleeper = nullptr;
+        void Update() override { sleeper->SetActive(true); }
+    };
+    engine::GameObject* waker = engine::GameObject::Create("waker");
+    engine::GameObject* sleeper = engine::GameObject::Create("sleeper");
+    sleeper->SetActive(false);
+    // The sleeper's Update comes after the waker's in the update list.
+    waker->AddComponent<Waker>().sleeper = sleeper;
+    sleeper->AddComponent<UpdateOnly>();
+    sleeper->AddComponent<StartOnly>();
+    Step();
+    EXPECT_TRUE(g_calls.empty());
+    Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"s.Start", "u.Update"}));
 }
 
 TEST_F(GameObjectTest, SwitchingAParentOffSilencesTheWholeSubtreeUntilItComesBack) {
