@@ -27,10 +27,17 @@ void AI::Init(const BellanceData& data, const std::string& name, engine::Vector3
 }
 
 void AI::StartMove() {
-    _wanderCo = StartRoutine(Co_Wander());
+    _changeDirCo = StartRoutine(Co_ChangeDir());
+    _movementCo = StartRoutine(Co_Movemnet());
 }
 
-engine::Routine AI::Co_Wander() { return Wandering::Co_Wander(_stickMan, BOT_TIMINGS); }
+engine::Routine AI::Co_ChangeDir() {
+    return Wandering::Co_ChangeDir(_stickMan, BOT_TIMINGS);
+}
+
+engine::Routine AI::Co_Movemnet() {
+    return Wandering::Co_Movemnet(_stickMan);
+}
 
 void AI::OnHit() {
     _panel->CutHPBar(1.f);
@@ -48,7 +55,7 @@ void AI::Respawn(const BellanceData& data, engine::Vector3 pos) {
     GetGameObject().SetActive(true);
     _stickMan->Respawn(data);
     _panel->Respawn(data.DefaultLifeCount);
-    // The death ended the routine.
+    // The death ended both routines.
     StartMove();
 }
 
@@ -58,7 +65,8 @@ void AI::SetLobby() {
 }
 
 void AI::Release() {
-    StopRoutine(_wanderCo);
+    StopRoutine(_changeDirCo);
+    StopRoutine(_movementCo);
     _stickMan->Release();
     _panel->Release();
 }

@@ -47,12 +47,14 @@ private:
     void OnHit();
     void OnLevelUp();
     void StartMove();
-    engine::Routine Co_Wander();
+    engine::Routine Co_ChangeDir();
+    engine::Routine Co_Movemnet();
 
     Korvo_Project::StickMan* _stickMan = nullptr;
     StickManPanel* _panel = nullptr;
     SpawnEffect _spawnHitEffect;
-    engine::RoutineHandle _wanderCo;
+    engine::RoutineHandle _changeDirCo;
+    engine::RoutineHandle _movementCo;
 };
 
 }  // namespace Korvo_Project

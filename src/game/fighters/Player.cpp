@@ -45,13 +45,21 @@ void Player::OnLevelUp() {
 void Player::SetLobby() {
     _stickMan->SetLooby();
     _panel->GetGameObject().SetActive(false);
-    _wanderCo = StartRoutine(Co_Wander());
+    _changeDirCo = StartRoutine(Co_ChangeDir());
+    _movementCo = StartRoutine(Co_Movemnet());
 }
 
-engine::Routine Player::Co_Wander() { return Wandering::Co_Wander(_stickMan, LOBBY_TIMINGS); }
+engine::Routine Player::Co_ChangeDir() {
+    return Wandering::Co_ChangeDir(_stickMan, LOBBY_TIMINGS);
+}
+
+engine::Routine Player::Co_Movemnet() {
+    return Wandering::Co_Movemnet(_stickMan);
+}
 
 void Player::Release() {
-    StopRoutine(_wanderCo);
+    StopRoutine(_changeDirCo);
+    StopRoutine(_movementCo);
     _stickMan->Release();
     _panel->Release();
 }

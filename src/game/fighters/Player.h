@@ -43,14 +43,16 @@ private:
 
     void OnHit();
     void OnLevelUp();
-    engine::Routine Co_Wander();
+    engine::Routine Co_ChangeDir();
+    engine::Routine Co_Movemnet();
 
     Korvo_Project::StickMan* _stickMan = nullptr;
     StickManPanel* _panel = nullptr;
     int _killCount = 0;
     SpawnEffect _spawnHitEffect;
     Callback _onLevelUp;
-    engine::RoutineHandle _wanderCo;
+    engine::RoutineHandle _changeDirCo;
+    engine::RoutineHandle _movementCo;
 };
 
 }  // namespace Korvo_Project

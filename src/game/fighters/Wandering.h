@@ -17,11 +17,10 @@ struct WanderTimings {
 
 class Wandering {
 public:
-    // Turns and walks in one routine resumed every frame: each frame the
-    // turn takes its step (when its wait is over), then the walk. Holds its
-    // heading while the fighter is out of control or paused; ends when the
-    // fighter dies.
-    static engine::Routine Co_Wander(StickMan* stickMan, WanderTimings timings);
+    // Ends when the fighter dies; holds still while it is out of control or paused.
+    static engine::Routine Co_ChangeDir(StickMan* stickMan, WanderTimings timings);
+    // Ends when the fighter dies.
+    static engine::Routine Co_Movemnet(StickMan* stickMan);
 
 private:
     static constexpr float MIN_TURN_SECONDS = 0.1f;
