@@ -31,6 +31,14 @@ public:
 
     AgeingRecords() { AgeingList::Get().AddGroup(*this); }
     ~AgeingRecords() { AgeingList::Get().RemoveGroup(*this); }
+
+    // The process's one list of this kind of look. It is never destroyed:
+    // objects that outlive main's return, such as the templates in the asset
+    // cache, stop their looks from their destructors at exit.
+    static AgeingRecords& Playing() {
+        static auto* const records = new AgeingRecords();
+        return *records;
+    }
     AgeingRecords(const AgeingRecords&) = delete;
     AgeingRecords& operator=(const AgeingRecords&) = delete;
 

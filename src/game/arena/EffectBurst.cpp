@@ -16,8 +16,7 @@ engine::Ease EaseNamed(const std::string& name) {
 }
 
 engine::AgeingRecords<EffectBurst::Look>& PlayingLooks() {
-    static engine::AgeingRecords<EffectBurst::Look> looks;
-    return looks;
+    return engine::AgeingRecords<EffectBurst::Look>::Playing();
 }
 
 void SetAlpha(engine::Renderer& renderer, float alpha) { renderer.SetColor(renderer.GetColor().WithAlpha(alpha)); }

@@ -11,8 +11,7 @@ namespace Korvo_Project {
 namespace {
 
 engine::AgeingRecords<HitFlash::Look>& PlayingFlashes() {
-    static engine::AgeingRecords<HitFlash::Look> flashes;
-    return flashes;
+    return engine::AgeingRecords<HitFlash::Look>::Playing();
 }
 
 void SetFlash(const engine::Ref<engine::Renderer>* lit, std::size_t count, float amount) {

@@ -15,8 +15,7 @@ namespace Korvo_Project {
 namespace {
 
 engine::AgeingRecords<StickManPanel::TrailLook>& PlayingTrails() {
-    static engine::AgeingRecords<StickManPanel::TrailLook> trails;
-    return trails;
+    return engine::AgeingRecords<StickManPanel::TrailLook>::Playing();
 }
 
 }  // namespace

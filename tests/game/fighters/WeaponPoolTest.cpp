@@ -98,6 +98,7 @@ TEST_F(WeaponPoolTest, ASpareMeetsTheTriggerWorldAfterEveryColliderThatCameBefor
     pool->Reserve({sword}, 1, *drop);
     ASSERT_EQ(pool->SpareCount(*sword), 1u);
     Weapon& axe = NewWeapon("Weapon/Axe01");  // cloned after the spare
+    const engine::Ref<Weapon> axeHandle = &axe;  // the axe itself is freed once let go of
     Weapon* spare = pool->Get(sword, *drop);
     EXPECT_GT(VolumeOf(*spare).ColliderId(), VolumeOf(axe).ColliderId());
 
@@ -110,7 +111,7 @@ TEST_F(WeaponPoolTest, ASpareMeetsTheTriggerWorldAfterEveryColliderThatCameBefor
     LayBefore(*spare, taker, at);
     Step(engine::Time::kFixedDeltaTime);
     EXPECT_EQ(taker.CurEquipWeapon(), spare);
-    EXPECT_TRUE(axe.IsDestroyed()) << "the axe, taken first, was let go of and had no pool";
+    EXPECT_FALSE(axeHandle) << "the axe, taken first, was let go of and had no pool";
 }
 
 TEST_F(WeaponPoolTest, ALetGoWeaponWithoutALivePoolIsDestroyed) {
