@@ -7,8 +7,10 @@
 namespace engine {
 
 AgeingList& AgeingList::Get() {
-    static AgeingList list;
-    return list;
+    // Never destroyed, like the look lists it walks: a look list first asked
+    // for by a destructor at exit still finds it.
+    static auto* const list = new AgeingList();
+    return *list;
 }
 
 void AgeingList::AddGroup(AgeingGroup& group) { _groups.push_back(&group); }
