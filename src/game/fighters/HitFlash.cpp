@@ -46,12 +46,10 @@ void HitFlash::Play() {
     SetFlash(_lit.data(), _lit.size(), 0.f);
     FindLit();
     if (IsDestroyed()) return;
-    Look look{_lit.data(), static_cast<std::uint32_t>(_lit.size()), 0.f, _duration};
-    if (!(look.age < look.duration)) {
-        SetFlash(_lit.data(), _lit.size(), 0.f);
-        return;
-    }
-    SetFlash(_lit.data(), _lit.size(), 1.f - look.age / std::max(_duration, 1e-3f));
+    // A flash of no length (or a broken one) stays off, as cleared above.
+    if (!(_duration > 0.f)) return;
+    SetFlash(_lit.data(), _lit.size(), 1.f);
+    const Look look{_lit.data(), static_cast<std::uint32_t>(_lit.size()), 0.f, _duration};
     // Like a routine started now: first resumed in the next frame.
     PlayingFlashes().Start(look, _look, engine::Time::FrameCount() + 1);
 }
