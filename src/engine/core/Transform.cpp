@@ -7,9 +7,19 @@
 
 namespace engine {
 
+namespace {
+// Four floats side by side; the fourth lane of a column is padding.
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes Load(const Vector3& v) { return Lanes{v.x, v.y, v.z, 0.f}; }
+Vector3 Store(const Lanes& lanes) { return Vector3(lanes[0], lanes[1], lanes[2]); }
+}  // namespace
+
 void Transform::RecomputeWorld(const Affine* parentToWorld) const {
     // The affine product written out: the same sums in the same order as the
-    // general 4x4 one, without the terms that multiply the zero row.
+    // general 4x4 one, without the terms that multiply the zero row, and the
+    // three rows of each column side by side (each lane rounds exactly like
+    // the scalar sum would).
     const glm::mat3 rotation = glm::mat3_cast(_localRotation);
     const Vector3 axes[3] = {rotation[0] * _localScale.x, rotation[1] * _localScale.y, rotation[2] * _localScale.z};
     if (!parentToWorld) {
@@ -17,9 +27,9 @@ void Transform::RecomputeWorld(const Affine* parentToWorld) const {
         _localToWorld[3] = _localPosition;
     } else {
         const Affine& parent = *parentToWorld;
-        const Vector3 p0(parent[0]), p1(parent[1]), p2(parent[2]), p3(parent[3]);
-        for (int c = 0; c < 3; ++c) _localToWorld[c] = p0 * axes[c].x + p1 * axes[c].y + p2 * axes[c].z;
-        _localToWorld[3] = p0 * _localPosition.x + p1 * _localPosition.y + p2 * _localPosition.z + p3;
+        const Lanes p0 = Load(parent[0]), p1 = Load(parent[1]), p2 = Load(parent[2]), p3 = Load(parent[3]);
+        for (int c = 0; c < 3; ++c) _localToWorld[c] = Store(p0 * axes[c].x + p1 * axes[c].y + p2 * axes[c].z);
+        _localToWorld[3] = Store(p0 * _localPosition.x + p1 * _localPosition.y + p2 * _localPosition.z + p3);
     }
     _inverseValid = false;
 }

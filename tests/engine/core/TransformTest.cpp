@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "support/EngineFixture.h"
@@ -34,6 +36,40 @@ TEST_F(TransformTest, WorldValuesFollowTheParentChain) {
 
     parent.SetLocalPosition({0, 5, 0});  // the cached world matrix follows
     ExpectNear(child.Position(), {2, 5, 0});
+}
+
+// Traces of seeded matches hold positions read from these matrices, so the
+// cached product must round exactly as the plain chain of 4x4 products does.
+TEST_F(TransformTest, WorldMatricesAreTheChainOfLocalMatricesToTheLastBit) {
+    struct Local {
+        Vector3 position;
+        Vector3 euler;
+        Vector3 scale;
+    };
+    const Local chain[] = {
+        {{10.3f, -0.7f, 2.9f}, {0.f, 37.f, 0.f}, {1.f, 1.f, 1.f}},
+        {{0.f, 0.85f, 0.f}, {12.f, -5.f, 3.f}, {1.37f, 1.37f, 1.37f}},
+        {{0.21f, 0.5f, -0.03f}, {-80.f, 20.f, 110.f}, {0.9f, 1.1f, -1.f}},
+        {{0.f, -0.29f, 0.f}, {40.f, 0.f, 0.f}, {1.f, 1.f, 1.f}},
+    };
+    engine::Transform* parent = nullptr;
+    engine::Matrix4 expected(1.f);
+    int depth = 0;
+    for (const Local& local : chain) {
+        engine::Transform& t = engine::GameObject::Create("link", parent)->GetTransform();
+        t.SetLocalPosition(local.position);
+        t.SetLocalRotation(Rotation::Euler(local.euler));
+        t.SetLocalScale(local.scale);
+        const engine::Matrix4 own = glm::translate(engine::Matrix4(1.f), local.position) *
+                                    glm::mat4_cast(t.LocalRotation()) * glm::scale(engine::Matrix4(1.f), local.scale);
+        expected = expected * own;
+        const engine::Matrix4 world = t.LocalToWorld();
+        for (int c = 0; c < 4; ++c) {
+            for (int r = 0; r < 4; ++r) EXPECT_EQ(world[c][r], expected[c][r]) << "link " << depth << " column " << c << " row " << r;
+        }
+        parent = &t;
+        ++depth;
+    }
 }
 
 TEST_F(TransformTest, SetParentKeepsTheWorldPlacementOrTheLocalValues) {
