@@ -51,27 +51,6 @@ std::uint64_t Transform::WorldVersion() const {
     return _worldStamp;
 }
 
-void Transform::SetLocalPosition(const Vector3& position) {
-    _localPosition = position;
-    MarkLocalChanged();
-}
-
-void Transform::SetLocalRotation(const Quaternion& rotation) {
-    _localRotation = rotation;
-    MarkLocalChanged();
-}
-
-void Transform::SetLocalScale(const Vector3& scale) {
-    _localScale = scale;
-    MarkLocalChanged();
-}
-
-void Transform::SetLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
-    _localPosition = position;
-    _localRotation = rotation;
-    MarkLocalChanged();
-}
-
 Vector3 Transform::Position() const { return WorldColumns()[3]; }
 
 Quaternion Transform::Rotation() const {

@@ -29,10 +29,24 @@ public:
     const Vector3& LocalPosition() const { return _localPosition; }
     const Quaternion& LocalRotation() const { return _localRotation; }
     const Vector3& LocalScale() const { return _localScale; }
-    void SetLocalPosition(const Vector3& position);
-    void SetLocalRotation(const Quaternion& rotation);
-    void SetLocalScale(const Vector3& scale);
-    void SetLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+    // Inline: the animation stage sets thousands of joints a frame.
+    void SetLocalPosition(const Vector3& position) {
+        _localPosition = position;
+        MarkLocalChanged();
+    }
+    void SetLocalRotation(const Quaternion& rotation) {
+        _localRotation = rotation;
+        MarkLocalChanged();
+    }
+    void SetLocalScale(const Vector3& scale) {
+        _localScale = scale;
+        MarkLocalChanged();
+    }
+    void SetLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+        _localPosition = position;
+        _localRotation = rotation;
+        MarkLocalChanged();
+    }
 
     Vector3 Position() const;
     Quaternion Rotation() const;
