@@ -13,6 +13,11 @@ using Lanes = float __attribute__((vector_size(16)));
 
 Lanes Load(const Vector3& v) { return Lanes{v.x, v.y, v.z, 0.f}; }
 Vector3 Store(const Lanes& lanes) { return Vector3(lanes[0], lanes[1], lanes[2]); }
+
+// Where a point given in a parent's space lies in the world.
+Lanes PlacePoint(const Lanes& p0, const Lanes& p1, const Lanes& p2, const Lanes& p3, const Vector3& local) {
+    return p0 * local.x + p1 * local.y + p2 * local.z + p3;
+}
 }  // namespace
 
 void Transform::RecomputeWorld(const Affine* parentToWorld) const {
@@ -29,17 +34,20 @@ void Transform::RecomputeWorld(const Affine* parentToWorld) const {
         const Affine& parent = *parentToWorld;
         const Lanes p0 = Load(parent[0]), p1 = Load(parent[1]), p2 = Load(parent[2]), p3 = Load(parent[3]);
         for (int c = 0; c < 3; ++c) _localToWorld[c] = Store(p0 * axes[c].x + p1 * axes[c].y + p2 * axes[c].z);
-        _localToWorld[3] = Store(p0 * _localPosition.x + p1 * _localPosition.y + p2 * _localPosition.z + p3);
+        _localToWorld[3] = Store(PlacePoint(p0, p1, p2, p3, _localPosition));
     }
     _inverseValid = false;
 }
 
+std::uint64_t Transform::ChainStamp() const {
+    return _parent ? std::max(_localStamp, _parent->WorldVersion()) : _localStamp;
+}
+
 const Transform::Affine& Transform::WorldColumns() const {
     if (_checkedAt == s_changeStamp) return _localToWorld;
-    const Affine* parentToWorld = _parent ? &_parent->WorldColumns() : nullptr;
-    const std::uint64_t chain = _parent ? std::max(_localStamp, _parent->_worldStamp) : _localStamp;
+    const std::uint64_t chain = ChainStamp();
     if (chain != _worldStamp) {
-        RecomputeWorld(parentToWorld);
+        RecomputeWorld(_parent ? &_parent->_localToWorld : nullptr);
         _worldStamp = chain;
     }
     _checkedAt = s_changeStamp;
@@ -51,7 +59,19 @@ std::uint64_t Transform::WorldVersion() const {
     return _worldStamp;
 }
 
-Vector3 Transform::Position() const { return WorldColumns()[3]; }
+Vector3 Transform::Position() const {
+    if (_checkedAt == s_changeStamp) return _localToWorld[3];
+    const std::uint64_t chain = ChainStamp();
+    if (chain == _worldStamp) {
+        _checkedAt = s_changeStamp;
+        return _localToWorld[3];
+    }
+    // Only the last column, and the cache left stale: a fighter reads its
+    // position to move itself, which would throw the rest away at once.
+    if (!_parent) return _localPosition;
+    const Affine& parent = _parent->_localToWorld;
+    return Store(PlacePoint(Load(parent[0]), Load(parent[1]), Load(parent[2]), Load(parent[3]), _localPosition));
+}
 
 Quaternion Transform::Rotation() const {
     Quaternion rotation = _localRotation;

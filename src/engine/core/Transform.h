@@ -94,6 +94,9 @@ private:
     // The world matrix without its constant last row (0, 0, 0, 1).
     using Affine = glm::mat4x3;
     const Affine& WorldColumns() const;
+    // The newest own change along the chain of parents, whose world values
+    // it brings up to date on the way.
+    std::uint64_t ChainStamp() const;
     void RecomputeWorld(const Affine* parentToWorld) const;
     void DetachFromParent();
     void AttachToParent(Transform* parent);

@@ -72,6 +72,50 @@ TEST_F(TransformTest, WorldMatricesAreTheChainOfLocalMatricesToTheLastBit) {
     }
 }
 
+// A position read after a change works out the last column alone: it must be
+// the one the whole matrix has, and must leave the rest to be brought up to
+// date by the next reader, whichever link of the chain changed.
+TEST_F(TransformTest, APositionReadAfterAChangeLeavesTheWholeMatrixRight) {
+    struct Chain {
+        engine::Transform *top, *parent, *child;
+    };
+    const auto grow = [] {
+        engine::Transform& top = engine::GameObject::Create("top")->GetTransform();
+        engine::Transform& parent = engine::GameObject::Create("parent", &top)->GetTransform();
+        engine::Transform& child = engine::GameObject::Create("child", &parent)->GetTransform();
+        top.SetLocalPosition({3.1f, 0.f, -2.f});
+        parent.SetLocalPosition({0.f, 0.85f, 0.1f});
+        parent.SetLocalRotation(Rotation::Euler(10, 20, 30));
+        child.SetLocalPosition({0.21f, 0.5f, 0.f});
+        return Chain{&top, &parent, &child};
+    };
+    struct Case {
+        const char* name;
+        void (*edit)(Chain&);
+    };
+    const Case cases[] = {
+        {"top turned", [](Chain& c) { c.top->SetLocalRotation(Rotation::Euler(0, 73, 0)); }},
+        {"parent moved", [](Chain& c) { c.parent->SetLocalPosition({1.f, 2.f, 3.f}); }},
+        {"child turned", [](Chain& c) { c.child->SetLocalRotation(Rotation::Euler(-40, 5, 0)); }},
+        {"child scaled and moved", [](Chain& c) { c.child->SetLocalScale({1.5f, 1.5f, 1.5f}); c.child->SetPosition({4, 5, 6}); }},
+        {"child put under top", [](Chain& c) { c.child->SetParent(c.top, false); }},
+    };
+    for (const Case& c : cases) {
+        Chain read = grow();
+        Chain fresh = grow();
+        for (Chain* chain : {&read, &fresh}) chain->child->LocalToWorld();  // every cache good
+        c.edit(read);
+        c.edit(fresh);
+        const Vector3 position = read.child->Position();
+        const engine::Matrix4 world = read.child->LocalToWorld();
+        const engine::Matrix4 expected = fresh.child->LocalToWorld();
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(position[i], expected[3][i]) << c.name;
+        EXPECT_EQ(world, expected) << c.name;
+        EXPECT_EQ(read.child->Forward(), fresh.child->Forward()) << c.name;
+        for (Chain* chain : {&read, &fresh}) engine::Destroy(&chain->top->GetGameObject());
+    }
+}
+
 TEST_F(TransformTest, SetParentKeepsTheWorldPlacementOrTheLocalValues) {
     engine::Transform& parent = engine::GameObject::Create("parent")->GetTransform();
     parent.SetLocalPosition({5, 0, 0});
