@@ -33,7 +33,9 @@ void Transform::RecomputeWorld(const Affine* parentToWorld) const {
     } else {
         const Affine& parent = *parentToWorld;
         const Lanes p0 = Load(parent[0]), p1 = Load(parent[1]), p2 = Load(parent[2]), p3 = Load(parent[3]);
-        for (int c = 0; c < 3; ++c) _localToWorld[c] = Store(p0 * axes[c].x + p1 * axes[c].y + p2 * axes[c].z);
+        for (int c = 0; c < 3; ++c) {
+            _localToWorld[c] = Store(p0 * axes[c].x + p1 * axes[c].y + p2 * axes[c].z);
+        }
         _localToWorld[3] = Store(PlacePoint(p0, p1, p2, p3, _localPosition));
     }
     _inverseValid = false;
@@ -70,7 +72,8 @@ Vector3 Transform::Position() const {
     // position to move itself, which would throw the rest away at once.
     if (!_parent) return _localPosition;
     const Affine& parent = _parent->_localToWorld;
-    return Store(PlacePoint(Load(parent[0]), Load(parent[1]), Load(parent[2]), Load(parent[3]), _localPosition));
+    return Store(
+        PlacePoint(Load(parent[0]), Load(parent[1]), Load(parent[2]), Load(parent[3]), _localPosition));
 }
 
 Quaternion Transform::Rotation() const {

@@ -65,7 +65,9 @@ TEST_F(TransformTest, WorldMatricesAreTheChainOfLocalMatricesToTheLastBit) {
         expected = expected * own;
         const engine::Matrix4 world = t.LocalToWorld();
         for (int c = 0; c < 4; ++c) {
-            for (int r = 0; r < 4; ++r) EXPECT_EQ(world[c][r], expected[c][r]) << "link " << depth << " column " << c << " row " << r;
+            for (int r = 0; r < 4; ++r) {
+                EXPECT_EQ(world[c][r], expected[c][r]) << "link " << depth << " column " << c << " row " << r;
+            }
         }
         parent = &t;
         ++depth;
@@ -97,7 +99,10 @@ TEST_F(TransformTest, APositionReadAfterAChangeLeavesTheWholeMatrixRight) {
         {"top turned", [](Chain& c) { c.top->SetLocalRotation(Rotation::Euler(0, 73, 0)); }},
         {"parent moved", [](Chain& c) { c.parent->SetLocalPosition({1.f, 2.f, 3.f}); }},
         {"child turned", [](Chain& c) { c.child->SetLocalRotation(Rotation::Euler(-40, 5, 0)); }},
-        {"child scaled and moved", [](Chain& c) { c.child->SetLocalScale({1.5f, 1.5f, 1.5f}); c.child->SetPosition({4, 5, 6}); }},
+        {"child scaled and moved", [](Chain& c) {
+             c.child->SetLocalScale({1.5f, 1.5f, 1.5f});
+             c.child->SetPosition({4, 5, 6});
+         }},
         {"child put under top", [](Chain& c) { c.child->SetParent(c.top, false); }},
     };
     for (const Case& c : cases) {
