@@ -108,6 +108,7 @@ void PrefetchBytes(const void* start, std::size_t bytes) {
 void Animator::PrefetchState() const {
     PrefetchBytes(_layers.data(), _layers.size() * sizeof(LayerState));
     PrefetchBytes(_joints.data(), _joints.size() * sizeof(BoundJoint));
+    __builtin_prefetch(&GetGameObject().GetTransform().TreeVersion());  // read by the pose
 }
 
 void Animator::PrefetchJoints() const {
@@ -121,6 +122,7 @@ void Animator::PrefetchJoints() const {
 void Animator::BindJoints() {
     _layers.clear();
     _joints.clear();
+    _jointsCheckedAt = 0;
     if (!_controller) return;
     const auto& layers = _controller->Layers();
     for (std::size_t l = 0; l < layers.size(); ++l) {
@@ -234,13 +236,35 @@ bool Animator::RaiseEvent(const LayerState& layer, std::uint32_t event, std::uin
     return true;
 }
 
+bool Animator::JointsKnownAlive() {
+    // A joint dies only by being destroyed, which detaches it: below this
+    // object, that moves this object's tree version. So while every joint is
+    // below and the version stands, every joint is alive. One moved out from
+    // below can die unseen, and is looked up each frame for as long as it lives.
+    const Transform& own = GetGameObject().GetTransform();
+    const std::uint64_t version = own.TreeVersion();
+    if (version == _jointsCheckedAt) return true;
+    bool allBelow = true;
+    for (BoundJoint& joint : _joints) {
+        if (!joint.transform) continue;
+        if (!ObjectTable::IsAlive(joint.slot, joint.generation)) {
+            joint.transform = nullptr;
+        } else {
+            allBelow = allBelow && joint.transform->IsChildOf(own);
+        }
+    }
+    _jointsCheckedAt = allBelow ? version : 0;
+    return allBelow;
+}
+
 void Animator::WritePose() {
+    const bool alive = JointsKnownAlive();
     for (const LayerState& layer : _layers) {
         if (layer.firstJoint == layer.endJoint) continue;
         const AnimationClip::SamplePoint point = layer.clip->Locate(layer.time);
         for (std::uint32_t j = layer.firstJoint; j < layer.endJoint; ++j) {
             const BoundJoint& joint = _joints[j];
-            if (!joint.transform || !ObjectTable::IsAlive(joint.slot, joint.generation)) continue;
+            if (!joint.transform || !(alive || ObjectTable::IsAlive(joint.slot, joint.generation))) continue;
             joint.transform->SetLocalRotation(
                 BlendSamples(point.before[joint.clipJoint], point.after[joint.clipJoint], point.fraction));
         }

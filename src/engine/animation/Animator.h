@@ -110,6 +110,9 @@ private:
     bool AdvanceLayer(std::size_t layer, float seconds, std::uint32_t epoch);
     bool RaiseEvent(const LayerState& layer, std::uint32_t event, std::uint32_t epoch);
     void WritePose();
+    // True when no joint can have died since the last pose, so that none needs
+    // its liveness looked up; the check that proves it drops the dead ones.
+    bool JointsKnownAlive();
     int FindParameter(int id) const;
 
     const AnimatorController* _controller = nullptr;
@@ -118,6 +121,9 @@ private:
     std::vector<BoundJoint> _joints;
     std::vector<EventBinding> _bindings;
     std::vector<std::uint32_t> _eventRanges;  // per layer: one start per event, then the end
+    // The tree version of this object when every joint was last found alive
+    // and below it; 0 while that is not known.
+    std::uint64_t _jointsCheckedAt = 0;
     // Moves on whenever the animator is switched off or rebound, so a frame in
     // progress can tell that it must stop.
     std::uint32_t _epoch = 0;

@@ -85,7 +85,8 @@ public:
     // object attached, detached or reordered, switched on or off, or given a
     // component, anywhere in the subtree. Lets a component keep what it found
     // below itself for as long as the subtree stays the same.
-    std::uint64_t TreeVersion() const { return _treeVersion; }
+    // By reference, so that a reader a few objects ahead can prefetch it.
+    const std::uint64_t& TreeVersion() const { return _treeVersion; }
 
 private:
     void MarkLocalChanged() { _localStamp = ++s_changeStamp; }

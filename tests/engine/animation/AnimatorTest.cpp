@@ -339,6 +339,46 @@ TEST_F(AnimatorTest, ADestroyedJointIsSkippedAndTheOthersStillPlay) {
                ComposedWorld(fighter->GetTransform(), "Hips/Spine/ArmL"), "the left arm");
 }
 
+// A joint moved elsewhere stays bound: posed while it lives wherever it
+// hangs, and left alone once destroyed there, where its death moves nothing
+// below the animator.
+TEST_F(AnimatorTest, AJointMovedAwayPlaysOnAndOnceDestroyedThereIsLeftAlone) {
+    engine::Transform& top = fighter->GetTransform();
+    engine::Transform* leg = top.Find("Hips/LegL");
+    std::size_t legIndex = Animator().JointCount();
+    for (std::size_t i = 0; i < Animator().JointCount(); ++i) {
+        if (Animator().Joint(i) == leg) legIndex = i;
+    }
+    ASSERT_LT(legIndex, Animator().JointCount());
+    Step(0.f);
+    Step(0.1f);
+
+    top.Find("Hips/Spine/ArmL")->SetParent(top.Find("Hips"));  // still below
+    engine::GameObject* elsewhere = engine::GameObject::Create("elsewhere");
+    leg->SetParent(&elsewhere->GetTransform());
+    for (const char* joint : {"Hips/ArmL", "Hips/Spine/Head"}) {
+        const Quaternion before = Local(joint);
+        Step(0.1f);
+        EXPECT_GT(AngleBetween(Local(joint), before), 0.01f) << joint;
+    }
+    const Quaternion legBefore = leg->LocalRotation();
+    Step(0.1f);
+    EXPECT_GT(AngleBetween(leg->LocalRotation(), legBefore), 0.01f) << "posed where it hangs now";
+
+    engine::Destroy(&leg->GetGameObject());
+    EXPECT_EQ(Animator().Joint(legIndex), nullptr);
+    Step(0.1f);  // frees the leg; what comes next may live in its memory
+    std::vector<engine::Transform*> newcomers;
+    for (int i = 0; i < 4; ++i) newcomers.push_back(&engine::GameObject::Create("newcomer")->GetTransform());
+    for (int frame = 0; frame < 3; ++frame) {
+        const Quaternion head = Local("Hips/Spine/Head");
+        Step(0.1f);
+        EXPECT_GT(AngleBetween(Local("Hips/Spine/Head"), head), 0.01f) << frame;
+        for (const engine::Transform* t : newcomers) EXPECT_EQ(t->LocalRotation(), Quaternion(1, 0, 0, 0));
+        EXPECT_EQ(Animator().Joint(legIndex), nullptr);
+    }
+}
+
 TEST_F(AnimatorTest, ParameterIdsAreStableHashesAndUnknownIdsChangeNothing) {
     EXPECT_EQ(engine::Animator::StringToHash("RunSpeed"), kRunSpeed);
     EXPECT_NE(kRunSpeed, kAttackSpeed);
