@@ -43,17 +43,18 @@ void AnimationSystem::RunStage() {
     _running = true;
     // Animators switched on during the pass wait for the next frame.
     const std::size_t count = _animators.size();
-    // Animators and their joints lie all over the heap: fetch the objects four
-    // ahead, their own blocks two ahead, their joints one ahead, so that the
-    // cache misses overlap instead of queueing.
+    // Animators and their joints lie all over the heap: fetch the objects eight
+    // ahead, their own blocks four ahead, their joints two ahead, so that the
+    // cache misses overlap instead of queueing (one animator's work is shorter
+    // than a miss on a crowd's memory; a step of one came too late).
     const auto ahead = [this, count](std::size_t i) { return i < count ? _animators[i] : nullptr; };
     for (std::size_t i = 0; i < count; ++i) {
-        if (const Animator* next = ahead(i + 4)) {
+        if (const Animator* next = ahead(i + 8)) {
             __builtin_prefetch(next);
             __builtin_prefetch(reinterpret_cast<const char*>(next) + sizeof(Animator) - 1);
         }
-        if (const Animator* next = ahead(i + 2)) next->PrefetchState();
-        if (const Animator* next = ahead(i + 1)) next->PrefetchJoints();
+        if (const Animator* next = ahead(i + 4)) next->PrefetchState();
+        if (const Animator* next = ahead(i + 2)) next->PrefetchJoints();
         Animator* animator = _animators[i];
         if (animator && animator->_handlersBound) animator->Advance(deltaTime);
     }
