@@ -61,7 +61,8 @@ TEST_F(TransformTest, WorldMatricesAreTheChainOfLocalMatricesToTheLastBit) {
         t.SetLocalRotation(Rotation::Euler(local.euler));
         t.SetLocalScale(local.scale);
         const engine::Matrix4 own = glm::translate(engine::Matrix4(1.f), local.position) *
-                                    glm::mat4_cast(t.LocalRotation()) * glm::scale(engine::Matrix4(1.f), local.scale);
+                                    glm::mat4_cast(t.LocalRotation()) *
+                                    glm::scale(engine::Matrix4(1.f), local.scale);
         expected = expected * own;
         const engine::Matrix4 world = t.LocalToWorld();
         for (int c = 0; c < 4; ++c) {
