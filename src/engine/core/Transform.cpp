@@ -26,6 +26,7 @@ void Transform::RecomputeWorld(const Affine* parentToWorld) const {
 
 const Transform::Affine& Transform::WorldColumns() const {
     if (_checkedAt == s_changeStamp) return _localToWorld;
+    if (_hasScaleLook) _scaleLook->CatchUp();
     const Affine* parentToWorld = _parent ? &_parent->WorldColumns() : nullptr;
     const std::uint64_t chain = _parent ? std::max(_localStamp, _parent->_worldStamp) : _localStamp;
     if (chain != _worldStamp) {

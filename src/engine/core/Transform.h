@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/DeferredLook.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -28,7 +29,10 @@ public:
 
     const Vector3& LocalPosition() const { return _localPosition; }
     const Quaternion& LocalRotation() const { return _localRotation; }
-    const Vector3& LocalScale() const { return _localScale; }
+    const Vector3& LocalScale() const {
+        if (_hasScaleLook) _scaleLook->CatchUp();
+        return _localScale;
+    }
     void SetLocalPosition(const Vector3& position);
     void SetLocalRotation(const Quaternion& rotation);
     void SetLocalScale(const Vector3& scale);
@@ -73,6 +77,16 @@ public:
     // below itself for as long as the subtree stays the same.
     std::uint64_t TreeVersion() const { return _treeVersion; }
 
+    // A look that writes this transform's scale only when it is read (null:
+    // none). Whoever sets one takes it away again before it goes.
+    void SetScaleLook(DeferredLook* look) {
+        _scaleLook = look;
+        _hasScaleLook = look != nullptr;
+    }
+    // Deferred looks have aged: every world value cached before is checked
+    // again at its next read, so that one below a driven scale catches up.
+    static void NoteDeferredLooksAged() { ++s_changeStamp; }
+
 private:
     void MarkLocalChanged() { _localStamp = ++s_changeStamp; }
     // Moves the tree version of this transform and of every one above it.
@@ -100,10 +114,12 @@ private:
     Vector3 _localScale{1.f};
     mutable Affine _localToWorld{1.f};
     mutable bool _inverseValid = false;
+    bool _hasScaleLook = false;  // beside the hot fields, so that a read of one without a look costs no line
     GameObject& _gameObject;
     std::vector<Transform*> _children;
     std::uint64_t _treeVersion = ++s_treeEdits;
     mutable Matrix4 _worldToLocal{1.f};
+    DeferredLook* _scaleLook = nullptr;
 
     friend class GameObject;
     friend class Template;

@@ -127,6 +127,7 @@ void RenderSystem::Bind(Renderer& renderer) {
 }
 
 void RenderSystem::Submit(Renderer& renderer, const Matrix4& viewProjection) {
+    if (renderer._colorLook) renderer._colorLook->CatchUp();
     if (renderer._bindEpoch != _epoch || renderer._boundMesh != renderer._mesh) Bind(renderer);
     ++_stats.renderers;
     const Matrix4& world = renderer._transform->LocalToWorld();
