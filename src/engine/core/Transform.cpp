@@ -26,14 +26,14 @@ void Transform::RecomputeWorld(const Affine* parentToWorld) const {
 
 const Transform::Affine& Transform::WorldColumns() const {
     if (_checkedAt == s_changeStamp) return _localToWorld;
-    if (_hasScaleLook) _scaleLook->CatchUp();
+    if (_checkedAt & kScaleLooked) _scaleLook->CatchUp();
     const Affine* parentToWorld = _parent ? &_parent->WorldColumns() : nullptr;
     const std::uint64_t chain = _parent ? std::max(_localStamp, _parent->_worldStamp) : _localStamp;
     if (chain != _worldStamp) {
         RecomputeWorld(parentToWorld);
         _worldStamp = chain;
     }
-    _checkedAt = s_changeStamp;
+    _checkedAt = s_changeStamp | (_checkedAt & kScaleLooked);
     return _localToWorld;
 }
 

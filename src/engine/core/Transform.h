@@ -30,7 +30,7 @@ public:
     const Vector3& LocalPosition() const { return _localPosition; }
     const Quaternion& LocalRotation() const { return _localRotation; }
     const Vector3& LocalScale() const {
-        if (_hasScaleLook) _scaleLook->CatchUp();
+        if (_checkedAt & kScaleLooked) _scaleLook->CatchUp();
         return _localScale;
     }
     void SetLocalPosition(const Vector3& position);
@@ -81,11 +81,21 @@ public:
     // none). Whoever sets one takes it away again before it goes.
     void SetScaleLook(DeferredLook* look) {
         _scaleLook = look;
-        _hasScaleLook = look != nullptr;
+        // Either way the world value is checked again at its next read.
+        _checkedAt = look ? kScaleLooked : 0;
     }
     // Deferred looks have aged: every world value cached before is checked
     // again at its next read, so that one below a driven scale catches up.
     static void NoteDeferredLooksAged() { ++s_changeStamp; }
+    // The scale look's own write, once per ageing at most. Nothing below
+    // this transform has been read since its look aged (reading it would
+    // have caught the look up first), so no other cached world value needs
+    // checking again: drawing a crowd of driven transforms keeps every
+    // other transform's check of the frame.
+    void SetLocalScaleFromLook(const Vector3& scale) {
+        _localScale = scale;
+        _localStamp = s_changeStamp;
+    }
 
 private:
     void MarkLocalChanged() { _localStamp = ++s_changeStamp; }
@@ -103,10 +113,14 @@ private:
     // The hot fields fit in two cache lines, and a scene object places
     // its transform so that they start on a line (see GameObject): a crowd's
     // transforms cost two lines each a frame.
+    // Set in _checkedAt while a look drives the scale: it never matches a
+    // stamp, so every read of the world value asks the look first, and a
+    // transform without one tells so from the line its check reads anyway.
+    static constexpr std::uint64_t kScaleLooked = std::uint64_t{1} << 63;
     static inline std::uint64_t s_changeStamp = 0;  // every change anywhere takes the next stamp
     static inline std::uint64_t s_treeEdits = 0;    // every subtree edit anywhere takes the next one
     Transform* _parent = nullptr;
-    mutable std::uint64_t _checkedAt = 0;   // s_changeStamp when the cache was last known good
+    mutable std::uint64_t _checkedAt = 0;   // s_changeStamp when the cache was last known good (+ kScaleLooked)
     mutable std::uint64_t _worldStamp = 0;  // the newest own change along the chain, when cached
     std::uint64_t _localStamp = ++s_changeStamp;  // this transform's last own change
     Quaternion _localRotation{1.f, 0.f, 0.f, 0.f};
@@ -114,7 +128,6 @@ private:
     Vector3 _localScale{1.f};
     mutable Affine _localToWorld{1.f};
     mutable bool _inverseValid = false;
-    bool _hasScaleLook = false;  // beside the hot fields, so that a read of one without a look costs no line
     GameObject& _gameObject;
     std::vector<Transform*> _children;
     std::uint64_t _treeVersion = ++s_treeEdits;

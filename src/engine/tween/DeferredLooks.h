@@ -52,21 +52,21 @@ public:
 
     // Ages `look` from frame `firstFrame` on (or from the next stage, if
     // that frame's has run), in place of what `place` named. Returns its
-    // group, which AgeOf takes.
-    std::uint64_t Start(Look& look, std::uint32_t& place, std::uint64_t firstFrame) {
+    // group's age, which AgeOf takes.
+    std::uint32_t Start(Look& look, std::uint32_t& place, std::uint64_t firstFrame) {
         assert(!_walking && "a look started another");
         Stop(place);
         const std::uint64_t frame = std::max(firstFrame, _agedFrame + 1);
         if (_groups.empty() || _groups.back().frame != frame) {
             assert((_groups.empty() || _groups.back().frame < frame) && "looks start in frame order");
-            _groups.push_back({frame, 0.0, _records.size(), _records.size(), false});
+            _groups.push_back({frame, NewAge(frame), _records.size(), _records.size(), false});
         }
         place = NewName();
         _indexOfName[place] = static_cast<std::uint32_t>(_records.size());
         _records.push_back({EndKey(look.EarliestEnd()), &look, &place, place});
         ++_groups.back().end;
         ++_playing;
-        return frame;
+        return _groups.back().age;
     }
 
     // The record stays, blank, until its group passes it or the records are squeezed.
@@ -81,13 +81,12 @@ public:
         --_playing;
     }
 
-    // The age of the looks of `group` (what Start returned); null while
-    // they have not aged yet. Only while one of them plays.
-    const double* AgeOf(std::uint64_t group) const {
-        const auto it = std::lower_bound(_groups.begin(), _groups.end(), group,
-                                         [](const Group& g, std::uint64_t frame) { return g.frame < frame; });
-        assert(it != _groups.end() && it->frame == group && "the group of a look that plays");
-        return it->frame <= _agedFrame ? &it->age : nullptr;
+    // The age of a look that plays (what its Start returned); null while
+    // it has not aged yet. Looked up as the look is drawn, so it is kept
+    // where it can be found at once.
+    const double* AgeOf(std::uint32_t age) const {
+        const Age& shared = _ages[age];
+        return shared.firstFrame <= _agedFrame ? &shared.seconds : nullptr;
     }
     // Moves on at every stage in which looks aged: a look whose values were
     // worked out at the same count is up to date.
@@ -97,21 +96,27 @@ public:
     void Advance(double deltaTime, std::uint64_t frame) override {
         _agedFrame = frame;
         if (_groups.empty()) return;
+        // First, so that the looks ending now write after every world value
+        // cached before.
+        Transform::NoteDeferredLooksAged();
         _walking = true;
         ++_stages;
         std::size_t kept = 0;
         for (Group& group : _groups) {
             if (group.frame <= frame) {
                 if (!group.sorted) Sort(group);
-                group.age += deltaTime;
+                _ages[group.age].seconds += deltaTime;
                 EndEnded(group);
             }
-            if (group.begin != group.end) _groups[kept++] = group;
+            if (group.begin != group.end) {
+                _groups[kept++] = group;
+            } else {
+                _freeAges.push_back(group.age);
+            }
         }
         _groups.erase(_groups.begin() + static_cast<std::ptrdiff_t>(kept), _groups.end());
         Squeeze();
         _walking = false;
-        Transform::NoteDeferredLooksAged();
     }
 
     void Clear() override {
@@ -122,6 +127,8 @@ public:
         }
         _records.clear();
         _groups.clear();
+        _ages.clear();
+        _freeAges.clear();
         _indexOfName.clear();
         _freeNames.clear();
         _playing = 0;
@@ -138,9 +145,13 @@ private:
     };
     // The looks that first aged in one frame: a run of _records, put in
     // order of their ends before it first ages.
+    struct Age {
+        std::uint64_t firstFrame;
+        double seconds;  // the frame times summed since, as each look would sum them
+    };
     struct Group {
         std::uint64_t frame;
-        double age;         // the frame times summed since, as each look would sum them
+        std::uint32_t age;  // its entry in _ages
         std::size_t begin;  // the first record that may still play
         std::size_t end;
         bool sorted;
@@ -163,10 +174,15 @@ private:
     // Every look of the group that may have ended by now is asked; an end
     // is exact to the frame, however close two looks' ends lie.
     void EndEnded(Group& group) {
-        for (std::size_t i = group.begin; i < group.end && _records[i].earliestEnd <= group.age; ++i) {
+        const double age = _ages[group.age].seconds;
+        // The looks lie all over the heap: asking for a few ahead overlaps
+        // the misses instead of queueing one per look.
+        constexpr std::size_t kAhead = 6;
+        for (std::size_t i = group.begin; i < group.end && _records[i].earliestEnd <= age; ++i) {
+            if (i + kAhead < group.end && _records[i + kAhead].look) Prefetch(_records[i + kAhead].look);
             Record& record = _records[i];
-            if (!record.place || !record.look->HasEnded(group.age)) continue;
-            record.look->Finish(group.age);
+            if (!record.place || !record.look->HasEnded(age)) continue;
+            record.look->Finish(age);
             *record.place = kNotPlaying;
             _freeNames.push_back(record.name);
             record.place = nullptr;
@@ -174,6 +190,11 @@ private:
             --_playing;
         }
         while (group.begin < group.end && !_records[group.begin].place) ++group.begin;
+    }
+
+    static void Prefetch(const Look* look) {
+        const auto* bytes = reinterpret_cast<const char*>(look);
+        for (std::size_t offset = 0; offset < sizeof(Look); offset += 64) __builtin_prefetch(bytes + offset);
     }
 
     // Drops the ended records once they fill most of the list.
@@ -199,6 +220,17 @@ private:
         }
     }
 
+    std::uint32_t NewAge(std::uint64_t firstFrame) {
+        if (_freeAges.empty()) {
+            _ages.push_back({firstFrame, 0.0});
+            return static_cast<std::uint32_t>(_ages.size() - 1);
+        }
+        const std::uint32_t age = _freeAges.back();
+        _freeAges.pop_back();
+        _ages[age] = {firstFrame, 0.0};
+        return age;
+    }
+
     std::uint32_t NewName() {
         if (_freeNames.empty()) {
             _indexOfName.push_back(0);
@@ -211,6 +243,8 @@ private:
 
     std::vector<Record> _records;  // the runs of _groups, oldest first
     std::vector<Group> _groups;    // by frame
+    std::vector<Age> _ages;        // the groups', where a look finds it
+    std::vector<std::uint32_t> _freeAges;
     std::vector<std::uint32_t> _indexOfName;
     std::vector<std::uint32_t> _freeNames;
     std::size_t _playing = 0;

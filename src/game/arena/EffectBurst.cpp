@@ -63,7 +63,8 @@ void EffectBurst::Play() {
     GetTransform().SetLocalScale(_startScale);
     if (_renderer) SetAlpha(*_renderer, _startAlpha);
     _playingEase = EaseNamed(_ease);
-    _group = PlayingLooks().Start(*this, _look, engine::AgeingList::Get().FirstAgeingFrame());
+    _grown = false;
+    _age = PlayingLooks().Start(*this, _look, engine::AgeingList::Get().FirstAgeingFrame());
     _shownAt = PlayingLooks().Stages();
     Drive(this);
 }
@@ -73,16 +74,19 @@ void EffectBurst::CatchUp() {
     if (_shownAt == stage) return;
     _shownAt = stage;
     // Before its first stage it shows what Play wrote.
-    if (const double* age = PlayingLooks().AgeOf(_group)) Show(*age);
+    if (const double* age = PlayingLooks().AgeOf(_age)) Show(*age);
 }
 
 void EffectBurst::Show(double age) {
-    const double growing = std::max(_growTime, 0.f);
-    const bool grown = age + kTimeSlack >= growing;
-    GetTransform().SetLocalScale(
-        grown ? _endScale
-              : _startScale + (_endScale - _startScale) *
-                                  engine::EaseValue(_playingEase, static_cast<float>(age / growing)));
+    // Grown, it leaves its scale alone: the transform's world stays cached.
+    if (!_grown) {
+        const double growing = std::max(_growTime, 0.f);
+        _grown = age + kTimeSlack >= growing;
+        GetTransform().SetLocalScaleFromLook(
+            _grown ? _endScale
+                   : _startScale + (_endScale - _startScale) *
+                                       engine::EaseValue(_playingEase, static_cast<float>(age / growing)));
+    }
     if (!_renderer) return;
     const double delay = std::max(_fadeDelay, 0.f);
     // Before its fade the colour is left as it is.

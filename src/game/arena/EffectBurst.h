@@ -63,8 +63,9 @@ private:
     float _fadeTime = 0.2f;
     engine::Ease _playingEase = engine::Ease::Linear;  // _ease, looked up at the start
     std::uint32_t _look = Looks::kNotPlaying;          // its record while it plays
-    std::uint64_t _group = 0;                          // whose age it has
+    std::uint32_t _age = 0;                            // the age it shares, while it plays
     std::uint64_t _shownAt = 0;                        // the ageing stage it was last worked out for
+    bool _grown = false;                               // its end scale shown
 };
 
 }  // namespace Korvo_Project

@@ -60,13 +60,13 @@ TEST_F(DeferredLooksTest, EachLookAgesAsItsOwnSumAndEndsInTheFrameItsTestFirstHo
     std::vector<Timed> timed;
     for (const Case& c : cases) timed.push_back({c.earliest, c.end, {}});
     std::vector<std::uint32_t> places(timed.size(), Looks::kNotPlaying);
-    std::vector<std::uint64_t> groups(timed.size());
+    std::vector<std::uint32_t> ages(timed.size());
     std::vector<double> ownAge(timed.size(), 0.0);
     std::vector<int> endFrame(timed.size(), -1);
 
     for (std::uint64_t frame = 1; frame <= kDeltas.size(); ++frame) {
         for (std::size_t i = 0; i < timed.size(); ++i) {
-            if (cases[i].firstFrame == frame) groups[i] = looks.Start(timed[i], places[i], frame);
+            if (cases[i].firstFrame == frame) ages[i] = looks.Start(timed[i], places[i], frame);
             if (cases[i].stoppedInFrame4 && frame == 4) looks.Stop(places[i]);
         }
         const double delta = kDeltas[frame - 1];
@@ -80,7 +80,7 @@ TEST_F(DeferredLooksTest, EachLookAgesAsItsOwnSumAndEndsInTheFrameItsTestFirstHo
                 continue;
             }
             ASSERT_NE(places[i], Looks::kNotPlaying) << "look " << i << " frame " << frame;
-            const double* age = looks.AgeOf(groups[i]);
+            const double* age = looks.AgeOf(ages[i]);
             ASSERT_NE(age, nullptr) << "look " << i << " frame " << frame;
             EXPECT_EQ(*age, ownAge[i]) << "look " << i << " frame " << frame;
         }
@@ -122,28 +122,28 @@ TEST_F(DeferredLooksTest, ALookStartedInOrAfterTheTweenStageFirstAgesWithTheNext
     std::uint32_t insidePlace = Looks::kNotPlaying;
     std::uint32_t afterPlace = Looks::kNotPlaying;
     std::uint32_t nextPlace = Looks::kNotPlaying;
-    std::uint64_t insideGroup = 0;
+    std::uint32_t insideAge = 0;
     auto& holder = engine::GameObject::Create("holder")->AddComponent<Holder>();
     engine::Tweens::Float(
         holder, [&] { return holder.value; }, [&](float v) { holder.value = v; }, 1.f, 0.01f)
         .OnComplete([&] {
-            insideGroup = looks.Start(inside, insidePlace, engine::AgeingList::Get().FirstAgeingFrame());
+            insideAge = looks.Start(inside, insidePlace, engine::AgeingList::Get().FirstAgeingFrame());
         });
-    const std::uint64_t beforeGroup =
+    const std::uint32_t beforeAge =
         looks.Start(before, beforePlace, engine::AgeingList::Get().FirstAgeingFrame());
     Step();
-    ASSERT_NE(looks.AgeOf(beforeGroup), nullptr);
-    EXPECT_EQ(*looks.AgeOf(beforeGroup), engine::Time::kHeadlessDeltaTime);
-    EXPECT_EQ(looks.AgeOf(insideGroup), nullptr);
-    const std::uint64_t afterGroup =
+    ASSERT_NE(looks.AgeOf(beforeAge), nullptr);
+    EXPECT_EQ(*looks.AgeOf(beforeAge), engine::Time::kHeadlessDeltaTime);
+    EXPECT_EQ(looks.AgeOf(insideAge), nullptr);
+    const std::uint32_t afterAge =
         looks.Start(after, afterPlace, engine::AgeingList::Get().FirstAgeingFrame());
-    const std::uint64_t nextGroup =
+    const std::uint32_t nextAge =
         looks.Start(nextFrame, nextPlace, engine::AgeingList::Get().FirstAgeingFrame() + 1);
-    EXPECT_EQ(afterGroup, insideGroup);
-    EXPECT_EQ(nextGroup, insideGroup);
+    EXPECT_EQ(afterAge, insideAge);
+    EXPECT_EQ(nextAge, insideAge);
     Step();
-    ASSERT_NE(looks.AgeOf(insideGroup), nullptr);
-    EXPECT_EQ(*looks.AgeOf(insideGroup), engine::Time::kHeadlessDeltaTime);
+    ASSERT_NE(looks.AgeOf(insideAge), nullptr);
+    EXPECT_EQ(*looks.AgeOf(insideAge), engine::Time::kHeadlessDeltaTime);
 
     // A reset lets every look go, showing nothing more, and tells its place.
     engine::AgeingList::Get().Clear();
