@@ -38,8 +38,9 @@ void EffectBurst::DescribeFields(engine::Fields<EffectBurst>& fields) {
         .Add("_fadeTime", &EffectBurst::_fadeTime);
 }
 
-// Only an object torn down without being switched off first still plays
-// here; its renderer may be gone already, so nothing more is shown.
+// Only a burst torn down without being switched off first still plays
+// here. It shows nothing more, but its transform and renderer must not go
+// on asking a freed look.
 EffectBurst::~EffectBurst() {
     if (!IsPlaying()) return;
     Abandon();
