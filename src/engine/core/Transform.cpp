@@ -47,12 +47,13 @@ std::uint64_t Transform::ChainStamp() const {
 
 const Transform::Affine& Transform::WorldColumns() const {
     if (_checkedAt == s_changeStamp) return _localToWorld;
+    if (_checkedAt & kScaleLooked) _scaleLook->CatchUp();
     const std::uint64_t chain = ChainStamp();
     if (chain != _worldStamp) {
         RecomputeWorld(_parent ? &_parent->_localToWorld : nullptr);
         _worldStamp = chain;
     }
-    _checkedAt = s_changeStamp;
+    _checkedAt = s_changeStamp | (_checkedAt & kScaleLooked);
     return _localToWorld;
 }
 
@@ -65,7 +66,7 @@ Vector3 Transform::Position() const {
     if (_checkedAt == s_changeStamp) return _localToWorld[3];
     const std::uint64_t chain = ChainStamp();
     if (chain == _worldStamp) {
-        _checkedAt = s_changeStamp;
+        _checkedAt = s_changeStamp | (_checkedAt & kScaleLooked);
         return _localToWorld[3];
     }
     // Only the last column, and the cache left stale: a fighter reads its

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/DeferredLook.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -28,7 +29,10 @@ public:
 
     const Vector3& LocalPosition() const { return _localPosition; }
     const Quaternion& LocalRotation() const { return _localRotation; }
-    const Vector3& LocalScale() const { return _localScale; }
+    const Vector3& LocalScale() const {
+        if (_checkedAt & kScaleLooked) _scaleLook->CatchUp();
+        return _localScale;
+    }
     // Inline: the animation stage sets thousands of joints a frame.
     void SetLocalPosition(const Vector3& position) {
         _localPosition = position;
@@ -88,6 +92,26 @@ public:
     // By reference, so that a reader a few objects ahead can prefetch it.
     const std::uint64_t& TreeVersion() const { return _treeVersion; }
 
+    // A look that writes this transform's scale only when it is read (null:
+    // none). Whoever sets one takes it away again before it goes.
+    void SetScaleLook(DeferredLook* look) {
+        _scaleLook = look;
+        // Either way the world value is checked again at its next read.
+        _checkedAt = look ? kScaleLooked : 0;
+    }
+    // Deferred looks have aged: every world value cached before is checked
+    // again at its next read, so that one below a driven scale catches up.
+    static void NoteDeferredLooksAged() { ++s_changeStamp; }
+    // The scale look's own write, once per ageing at most. Nothing below
+    // this transform has been read since its look aged (reading it would
+    // have caught the look up first), so no other cached world value needs
+    // checking again: drawing a crowd of driven transforms keeps every
+    // other transform's check of the frame.
+    void SetLocalScaleFromLook(const Vector3& scale) {
+        _localScale = scale;
+        _localStamp = s_changeStamp;
+    }
+
 private:
     void MarkLocalChanged() { _localStamp = ++s_changeStamp; }
     // Moves the tree version of this transform and of every one above it.
@@ -107,10 +131,14 @@ private:
     // The hot fields fit in two cache lines, and a scene object places
     // its transform so that they start on a line (see GameObject): a crowd's
     // transforms cost two lines each a frame.
+    // Set in _checkedAt while a look drives the scale: it never matches a
+    // stamp, so every read of the world value asks the look first, and a
+    // transform without one tells so from the line its check reads anyway.
+    static constexpr std::uint64_t kScaleLooked = std::uint64_t{1} << 63;
     static inline std::uint64_t s_changeStamp = 0;  // every change anywhere takes the next stamp
     static inline std::uint64_t s_treeEdits = 0;    // every subtree edit anywhere takes the next one
     Transform* _parent = nullptr;
-    mutable std::uint64_t _checkedAt = 0;   // s_changeStamp when the cache was last known good
+    mutable std::uint64_t _checkedAt = 0;   // s_changeStamp when the cache was last known good (+ kScaleLooked)
     mutable std::uint64_t _worldStamp = 0;  // the newest own change along the chain, when cached
     std::uint64_t _localStamp = ++s_changeStamp;  // this transform's last own change
     Quaternion _localRotation{1.f, 0.f, 0.f, 0.f};
@@ -122,6 +150,7 @@ private:
     std::vector<Transform*> _children;
     std::uint64_t _treeVersion = ++s_treeEdits;
     mutable Matrix4 _worldToLocal{1.f};
+    DeferredLook* _scaleLook = nullptr;
 
     friend class GameObject;
     friend class Template;

@@ -44,6 +44,14 @@ void PrefetchAll(const std::vector<T>& items) {
     for (std::size_t offset = 0; offset < items.size() * sizeof(T); offset += 64) __builtin_prefetch(bytes + offset);
 }
 
+// A deferred look is caught up when drawn; what it reads lies just past it
+// in whatever object implements it.
+void PrefetchLook(const DeferredLook* look) {
+    const auto* bytes = reinterpret_cast<const char*>(look);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+}
+
 void CopyColumns(const Matrix4& m, MeshInstance& out) {
     for (int c = 0; c < 4; ++c) std::memcpy(&out.columns[c * 3], &m[c][0], sizeof(float) * 3);
 }
@@ -127,6 +135,7 @@ void RenderSystem::Bind(Renderer& renderer) {
 }
 
 void RenderSystem::Submit(Renderer& renderer, const Matrix4& viewProjection) {
+    if (renderer._colorLook) renderer._colorLook->CatchUp();
     if (renderer._bindEpoch != _epoch || renderer._boundMesh != renderer._mesh) Bind(renderer);
     ++_stats.renderers;
     const Matrix4& world = renderer._transform->LocalToWorld();
@@ -179,6 +188,7 @@ void RenderSystem::CollectScene(const Camera& camera, float aspect) {
             const Renderer& ahead = *_renderers[i + kFetchPartsAhead];
             PrefetchAll(ahead._partJoints);
             PrefetchAll(ahead._partBatches);
+            if (ahead._colorLook) PrefetchLook(ahead._colorLook);
         }
         if (i + kFetchTransformsAhead < count) {
             const Renderer& ahead = *_renderers[i + kFetchTransformsAhead];

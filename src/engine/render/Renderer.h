@@ -5,6 +5,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/DeferredLook.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Mesh.h"
@@ -23,8 +24,14 @@ class Renderer : public Component {
 public:
     bool ShadowCasting() const { return _castShadows; }
     void SetShadowCasting(bool castShadows) { _castShadows = castShadows; }
-    const Color& GetColor() const { return _color; }
+    const Color& GetColor() const {
+        if (_colorLook) _colorLook->CatchUp();
+        return _color;
+    }
     void SetColor(const Color& color);
+    // A look that writes this renderer's colour only when it is read or
+    // drawn (null: none). Whoever sets one takes it away again before it goes.
+    void SetColorLook(DeferredLook* look) { _colorLook = look; }
     // 0 draws the mesh's own colours, 1 pure white; for a short flash.
     float Flash() const { return _flash; }
     void SetFlash(float flash) { _flash = glm::clamp(flash, 0.f, 1.f); }
@@ -52,6 +59,7 @@ private:
     bool _castShadows = true;
     Color _color;
     float _flash = 0.f;
+    DeferredLook* _colorLook = nullptr;
 
     // Kept by the render system.
     const Transform* _transform = nullptr;  // this object's, looked up once

@@ -7,7 +7,8 @@ namespace engine {
 
 // One kind of look that follows from its age alone (a burst that grows and
 // fades, a flash that eases out), kept by its kind in a dense list of
-// records: see AgeingRecords.
+// records: see AgeingRecords, and DeferredLooks for looks worked out only
+// when they are read.
 class AgeingGroup {
 public:
     // One frame of ages, in the tween stage of frame `frame`.

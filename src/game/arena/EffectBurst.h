@@ -4,15 +4,15 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/DeferredLook.h"
 #include "engine/core/Math.h"
-#include "engine/tween/AgeingRecords.h"
+#include "engine/tween/DeferredLooks.h"
 #include "engine/tween/Ease.h"
 
 namespace engine {
 template <class T>
 class Fields;
 class Renderer;
-class Transform;
 }  // namespace engine
 
 namespace Korvo_Project {
@@ -22,29 +22,12 @@ namespace Korvo_Project {
 // fades its renderer out, so the same clone replays from the start at each use.
 // Both follow from the burst's age alone, with the very curves and clock of
 // a scale tween (_growTime, _ease) and a linear fade tween (after
-// _fadeDelay, over _fadeTime): a crowd's thousands of bursts cost one record
-// each in the ageing list instead of two tweens made and killed per hit.
-class EffectBurst final : public engine::Component {
+// _fadeDelay, over _fadeTime). A crowd plays hundreds of thousands of
+// bursts at once, so a burst is worked out only when its scale or colour is
+// read or drawn: the ageing list keeps one age for all the bursts started in
+// a frame and ends each in the frame its tweens would have.
+class EffectBurst final : public engine::Component, engine::DeferredLook {
 public:
-    // What a showing reads and writes: the designer numbers are copied in at
-    // the start, so ageing a burst never visits the component.
-    struct Look {
-        engine::Transform* transform;
-        engine::Renderer* renderer;  // null: the burst only grows
-        engine::Vector3 startScale;
-        engine::Vector3 endScale;
-        double age;
-        float growTime;
-        float startAlpha;
-        float fadeDelay;
-        float fadeTime;
-        engine::Ease ease;
-        bool grown;
-
-        bool Show(double deltaTime);
-        void Prefetch(double deltaTime) const;
-    };
-
     static void DescribeFields(engine::Fields<EffectBurst>& fields);
 
     ~EffectBurst() override;
@@ -54,7 +37,20 @@ public:
     bool IsPlaying() const;
 
 private:
+    using Looks = engine::DeferredLooks<EffectBurst>;
+    friend Looks;
+
     void Play();
+    void CatchUp() override;
+    // What a burst `age` seconds old shows.
+    void Show(double age);
+    void Drive(engine::DeferredLook* look);
+
+    // What the ageing list asks (see DeferredLooks).
+    double EarliestEnd() const;
+    bool HasEnded(double age) const;
+    void Finish(double age);
+    void Abandon();
 
     engine::Renderer* _renderer = nullptr;
     engine::Vector3 _startScale{0.f};
@@ -65,7 +61,11 @@ private:
     float _startAlpha = 1.f;
     float _fadeDelay = 0.f;
     float _fadeTime = 0.2f;
-    std::uint32_t _look = engine::AgeingRecords<Look>::kNotPlaying;  // its record while it plays
+    engine::Ease _playingEase = engine::Ease::Linear;  // _ease, looked up at the start
+    std::uint32_t _look = Looks::kNotPlaying;          // its record while it plays
+    std::uint32_t _age = 0;                            // the age it shares, while it plays
+    std::uint64_t _shownAt = 0;                        // the ageing stage it was last worked out for
+    bool _grown = false;                               // its end scale shown
 };
 
 }  // namespace Korvo_Project
