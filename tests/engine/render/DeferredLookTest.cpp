@@ -94,6 +94,19 @@ TEST_F(DeferredLookTest, EveryReaderOfADrivenValueSeesTheLookOfNow) {
     EXPECT_EQ(_look.written, 4);
 }
 
+// A position read of the driven transform itself needs no scale, so it may
+// leave the look behind, but never forget it: the matrix read next still
+// has the scale of now.
+TEST_F(DeferredLookTest, APositionReadKeepsTheLookForTheNextReader) {
+    _look.transform->LocalToWorld();
+    Age();
+    EXPECT_EQ(_look.transform->Position(), Vector3(1, 0, 2));
+    EXPECT_EQ(_look.transform->LocalToWorld()[0][0], 2.f);
+    Age();
+    _look.transform->Position();
+    EXPECT_EQ(_look.transform->LocalScale(), Vector3(3.f));
+}
+
 // Nobody looking, nothing is worked out; many reads of one frame work it
 // out once.
 TEST_F(DeferredLookTest, ALookNobodyReadsIsNeverWorkedOut) {
