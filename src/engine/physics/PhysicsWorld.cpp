@@ -188,6 +188,7 @@ void PhysicsWorld::RefreshLayers() {
 
 void PhysicsWorld::PlaceBodies() {
     _grid.Clear();
+    _placed.clear();
     const std::size_t count = _bodies.size();
     ChainPrefetch chains;
     auto next = [&](std::size_t ahead) {
@@ -213,8 +214,12 @@ void PhysicsWorld::PlaceBodies() {
             placing.placedVersion = version;
             placing.placed = true;
         }
-        _grid.Insert(static_cast<std::uint32_t>(i), body.shape.boundsMin.x, body.shape.boundsMin.z,
-                     body.shape.boundsMax.x, body.shape.boundsMax.z, layer, mask);
+        _placed.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(layer), mask});
+    }
+    for (const PlacedBody& placed : _placed) {
+        const WorldShape& shape = _bodies[placed.body].shape;
+        _grid.Insert(placed.body, shape.boundsMin.x, shape.boundsMin.z, shape.boundsMax.x, shape.boundsMax.z,
+                     static_cast<int>(placed.layer), placed.mask);
     }
 }
 

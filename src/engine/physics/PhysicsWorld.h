@@ -66,6 +66,11 @@ private:
         // collider was placed just before it. Only a hint for prefetching.
         bool climbs = true;
     };
+    struct PlacedBody {
+        std::uint32_t body;
+        std::uint32_t layer;
+        std::uint32_t mask;
+    };
     struct Enter {
         std::uint64_t key;
         std::uint32_t first;  // body with the lower collider id
@@ -103,6 +108,7 @@ private:
     double _accumulator = 0.0;
     std::array<std::uint32_t, 32> _layerMasks{};
     std::uint64_t _layerEdits = 0;  // GameObject::LayerEdits() when the bodies' layers were read
+    std::vector<PlacedBody> _placed;  // this step's bodies for the grid, in the order placed
     TriggerGrid _grid;
     OverlapPairs _pairs;
     std::vector<Enter> _enters;
