@@ -9,6 +9,12 @@
 namespace engine {
 namespace {
 
+// Every placer below does the sums of the plain glm expressions it stands
+// for, in the same order, so that a placed shape is the same to the last bit
+// however it was reached: the trigger world's enters depend on those bits.
+
+using Lanes = float __attribute__((vector_size(16)));
+
 Vector3 PlacedCenter(const Matrix4& localToWorld, const Vector3& center) {
     return Vector3(localToWorld * Vector4(center, 1.f));
 }
@@ -17,7 +23,6 @@ Vector3 PlacedCenter(const Matrix4& localToWorld, const Vector3& center) {
 // three side by side, and one square root for all (IEEE roots are exact
 // to the last bit whichever instruction takes them).
 Vector3 AxisScales(const Matrix4& localToWorld) {
-    using Lanes = float __attribute__((vector_size(16)));
     const Lanes x = {localToWorld[0].x, localToWorld[1].x, localToWorld[2].x, 0.f};
     const Lanes y = {localToWorld[0].y, localToWorld[1].y, localToWorld[2].y, 0.f};
     const Lanes z = {localToWorld[0].z, localToWorld[1].z, localToWorld[2].z, 0.f};
@@ -30,8 +35,8 @@ Vector3 AxisScales(const Matrix4& localToWorld) {
     return {lengths[0], lengths[1], lengths[2]};
 }
 
-Vector3 UnitOr(const Vector3& v, const Vector3& fallback) {
-    const float length = glm::length(v);
+// v / length, or the fallback for a vanishing axis; `length` is glm::length(v).
+Vector3 UnitOr(const Vector3& v, float length, const Vector3& fallback) {
     return length > 1e-12f ? v / length : fallback;
 }
 
@@ -41,18 +46,17 @@ void PlaceSphere(const ColliderShape& shape, const Matrix4& localToWorld, WorldS
     placed.SetSphere(PlacedCenter(localToWorld, shape.center), std::abs(shape.radius) * scale);
 }
 
+// The axis fixed at compile time, so no scale or column is picked at run time.
+template <int kAxis>
 void PlaceCapsule(const ColliderShape& shape, const Matrix4& localToWorld, WorldShape& placed) {
-    const int axis = shape.axis;
-    const int across1 = (axis + 1) % 3;
-    const int across2 = (axis + 2) % 3;
-    // An array, not a vector: indexing a vector by a run-time axis is a switch.
-    const Vector3 scaleVector = AxisScales(localToWorld);
-    const float scales[3] = {scaleVector.x, scaleVector.y, scaleVector.z};
-    const float radius = std::abs(shape.radius) * std::max(scales[across1], scales[across2]);
-    const float halfLength = std::abs(shape.height) * scales[axis] * 0.5f;
+    constexpr int kAcross1 = (kAxis + 1) % 3;
+    constexpr int kAcross2 = (kAxis + 2) % 3;
+    const Vector3 scales = AxisScales(localToWorld);
+    const float radius = std::abs(shape.radius) * std::max(scales[kAcross1], scales[kAcross2]);
+    const float halfLength = std::abs(shape.height) * scales[kAxis] * 0.5f;
     const float halfSegment = std::max(0.f, halfLength - radius);
-    const Vector3 column(localToWorld[axis]);
-    const Vector3 along = scales[axis] > 0.f ? column / scales[axis] : Vector3(0.f);
+    const Vector3 column(localToWorld[kAxis]);
+    const Vector3 along = scales[kAxis] > 0.f ? column / scales[kAxis] : Vector3(0.f);
     placed.SetCapsule(PlacedCenter(localToWorld, shape.center), along * halfSegment, radius);
 }
 
@@ -60,9 +64,10 @@ void PlaceBox(const ColliderShape& shape, const Matrix4& localToWorld, WorldShap
     const Vector3 scales = AxisScales(localToWorld);
     // A parent scaled unevenly and turned can skew the matrix; the separating
     // axis test needs square corners, so the axes are made perpendicular.
-    const Vector3 x = UnitOr(Vector3(localToWorld[0]), Vector3(1, 0, 0));
-    const Vector3 y =
-        UnitOr(Vector3(localToWorld[1]) - x * glm::dot(Vector3(localToWorld[1]), x), Vector3(0, 1, 0));
+    // The x axis's length is its scale, already at hand.
+    const Vector3 x = UnitOr(Vector3(localToWorld[0]), scales.x, Vector3(1, 0, 0));
+    const Vector3 square = Vector3(localToWorld[1]) - x * glm::dot(Vector3(localToWorld[1]), x);
+    const Vector3 y = UnitOr(square, glm::length(square), Vector3(0, 1, 0));
     const Vector3 axes[3] = {x, y, glm::cross(x, y)};
     placed.SetBox(PlacedCenter(localToWorld, shape.center), axes, glm::abs(shape.size) * scales * 0.5f);
 }
@@ -81,7 +86,13 @@ void ColliderShape::PlaceInto(const Matrix4& localToWorld, WorldShape& placed) c
             PlaceSphere(*this, localToWorld, placed);
             return;
         case Kind::Capsule:
-            PlaceCapsule(*this, localToWorld, placed);
+            if (axis == 0) {
+                PlaceCapsule<0>(*this, localToWorld, placed);
+            } else if (axis == 2) {
+                PlaceCapsule<2>(*this, localToWorld, placed);
+            } else {
+                PlaceCapsule<1>(*this, localToWorld, placed);
+            }
             return;
         case Kind::Box:
             PlaceBox(*this, localToWorld, placed);
