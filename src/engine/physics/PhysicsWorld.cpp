@@ -189,6 +189,7 @@ void PhysicsWorld::RefreshLayers() {
 void PhysicsWorld::PlaceBodies() {
     _grid.Clear();
     _placed.clear();
+    _moved.clear();
     const std::size_t count = _bodies.size();
     ChainPrefetch chains;
     auto next = [&](std::size_t ahead) {
@@ -210,11 +211,14 @@ void PhysicsWorld::PlaceBodies() {
         const Transform* parent = body.transform->Parent();
         placing.climbs = parent && parent->Parent();
         if (!placing.placed || version != placing.placedVersion) {
-            placing.local.PlaceInto(body.transform->LocalToWorld(), body.shape);
+            _moved.push_back({body.transform->LocalToWorld(), static_cast<std::uint32_t>(i)});
             placing.placedVersion = version;
             placing.placed = true;
         }
         _placed.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(layer), mask});
+    }
+    for (const Moved& moved : _moved) {
+        _placings[moved.body].local.PlaceInto(moved.localToWorld, _bodies[moved.body].shape);
     }
     for (const PlacedBody& placed : _placed) {
         const WorldShape& shape = _bodies[placed.body].shape;

@@ -71,6 +71,10 @@ private:
         std::uint32_t layer;
         std::uint32_t mask;
     };
+    struct Moved {
+        Matrix4 localToWorld;
+        std::uint32_t body;
+    };
     struct Enter {
         std::uint64_t key;
         std::uint32_t first;  // body with the lower collider id
@@ -109,6 +113,10 @@ private:
     std::array<std::uint32_t, 32> _layerMasks{};
     std::uint64_t _layerEdits = 0;  // GameObject::LayerEdits() when the bodies' layers were read
     std::vector<PlacedBody> _placed;  // this step's bodies for the grid, in the order placed
+    // The bodies that moved, with their world matrices, read before any is
+    // placed: placing then runs as one loop of plain arithmetic whose bodies
+    // overlap, not as a tail to each call into the transforms.
+    std::vector<Moved> _moved;
     TriggerGrid _grid;
     OverlapPairs _pairs;
     std::vector<Enter> _enters;
