@@ -188,8 +188,7 @@ void PhysicsWorld::RefreshLayers() {
 
 void PhysicsWorld::PlaceBodies() {
     _grid.Clear();
-    _placed.clear();
-    _moved.clear();
+    std::size_t batched = 0;
     const std::size_t count = _bodies.size();
     ChainPrefetch chains;
     auto next = [&](std::size_t ahead) {
@@ -206,25 +205,37 @@ void PhysicsWorld::PlaceBodies() {
         const std::uint32_t mask = _layerMasks[static_cast<std::size_t>(layer)] & ~placing.excludeLayers;
         if (mask == 0) continue;
 
-        Body& body = _bodies[i];
-        const std::uint64_t version = body.transform->WorldVersion();
-        const Transform* parent = body.transform->Parent();
+        const Transform& transform = *_bodies[i].transform;
+        const std::uint64_t version = transform.WorldVersion();
+        const Transform* parent = transform.Parent();
         placing.climbs = parent && parent->Parent();
-        if (!placing.placed || version != placing.placedVersion) {
-            _moved.push_back({body.transform->LocalToWorld(), static_cast<std::uint32_t>(i)});
+        Batched& entry = _batch[batched++];
+        entry.body = static_cast<std::uint32_t>(i);
+        entry.layer = layer;
+        entry.mask = mask;
+        entry.moved = !placing.placed || version != placing.placedVersion;
+        if (entry.moved) {
+            entry.localToWorld = transform.LocalToWorld();
             placing.placedVersion = version;
             placing.placed = true;
         }
-        _placed.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(layer), mask});
+        if (batched == _batch.size()) batched = PlaceBatch(batched);
     }
-    for (const Moved& moved : _moved) {
-        _placings[moved.body].local.PlaceInto(moved.localToWorld, _bodies[moved.body].shape);
+    PlaceBatch(batched);
+}
+
+std::size_t PhysicsWorld::PlaceBatch(std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const Batched& entry = _batch[i];
+        if (entry.moved) _placings[entry.body].local.PlaceInto(entry.localToWorld, _bodies[entry.body].shape);
     }
-    for (const PlacedBody& placed : _placed) {
-        const WorldShape& shape = _bodies[placed.body].shape;
-        _grid.Insert(placed.body, shape.boundsMin.x, shape.boundsMin.z, shape.boundsMax.x, shape.boundsMax.z,
-                     static_cast<int>(placed.layer), placed.mask);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Batched& entry = _batch[i];
+        const WorldShape& shape = _bodies[entry.body].shape;
+        _grid.Insert(entry.body, shape.boundsMin.x, shape.boundsMin.z, shape.boundsMax.x, shape.boundsMax.z,
+                     entry.layer, entry.mask);
     }
+    return 0;
 }
 
 const Transform* PhysicsWorld::Placed(std::size_t body) const {
