@@ -188,6 +188,7 @@ void PhysicsWorld::RefreshLayers() {
 
 void PhysicsWorld::PlaceBodies() {
     _grid.Clear();
+    std::size_t batched = 0;
     const std::size_t count = _bodies.size();
     ChainPrefetch chains;
     auto next = [&](std::size_t ahead) {
@@ -204,18 +205,37 @@ void PhysicsWorld::PlaceBodies() {
         const std::uint32_t mask = _layerMasks[static_cast<std::size_t>(layer)] & ~placing.excludeLayers;
         if (mask == 0) continue;
 
-        Body& body = _bodies[i];
-        const std::uint64_t version = body.transform->WorldVersion();
-        const Transform* parent = body.transform->Parent();
+        const Transform& transform = *_bodies[i].transform;
+        const std::uint64_t version = transform.WorldVersion();
+        const Transform* parent = transform.Parent();
         placing.climbs = parent && parent->Parent();
-        if (!placing.placed || version != placing.placedVersion) {
-            placing.local.PlaceInto(body.transform->LocalToWorld(), body.shape);
+        Batched& entry = _batch[batched++];
+        entry.body = static_cast<std::uint32_t>(i);
+        entry.layer = layer;
+        entry.mask = mask;
+        entry.moved = !placing.placed || version != placing.placedVersion;
+        if (entry.moved) {
+            entry.localToWorld = transform.LocalToWorld();
             placing.placedVersion = version;
             placing.placed = true;
         }
-        _grid.Insert(static_cast<std::uint32_t>(i), body.shape.boundsMin.x, body.shape.boundsMin.z,
-                     body.shape.boundsMax.x, body.shape.boundsMax.z, layer, mask);
+        if (batched == _batch.size()) batched = PlaceBatch(batched);
     }
+    PlaceBatch(batched);
+}
+
+std::size_t PhysicsWorld::PlaceBatch(std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const Batched& entry = _batch[i];
+        if (entry.moved) _placings[entry.body].local.PlaceInto(entry.localToWorld, _bodies[entry.body].shape);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const Batched& entry = _batch[i];
+        const WorldShape& shape = _bodies[entry.body].shape;
+        _grid.Insert(entry.body, shape.boundsMin.x, shape.boundsMin.z, shape.boundsMax.x, shape.boundsMax.z,
+                     entry.layer, entry.mask);
+    }
+    return 0;
 }
 
 const Transform* PhysicsWorld::Placed(std::size_t body) const {

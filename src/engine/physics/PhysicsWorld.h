@@ -66,6 +66,15 @@ private:
         // collider was placed just before it. Only a hint for prefetching.
         bool climbs = true;
     };
+    // A body the step places, met in the walk over all bodies: with its
+    // world matrix if it moved since it was last placed.
+    struct Batched {
+        Matrix4 localToWorld;
+        std::uint32_t body;
+        int layer;
+        std::uint32_t mask;
+        bool moved;
+    };
     struct Enter {
         std::uint64_t key;
         std::uint32_t first;  // body with the lower collider id
@@ -82,6 +91,9 @@ private:
     void RefreshLayers();
     void CopySettings(std::size_t index, const Collider& collider);
     void PlaceBodies();
+    // Places the first `count` bodies of the batch that moved and puts all of
+    // them in the grid; returns how many are left in the batch: none.
+    std::size_t PlaceBatch(std::size_t count);
     // The body's transform if the step will place it, else null.
     const Transform* Placed(std::size_t body) const;
     void PrefetchPair(std::uint32_t a, std::uint32_t b) const;
@@ -103,6 +115,12 @@ private:
     double _accumulator = 0.0;
     std::array<std::uint32_t, 32> _layerMasks{};
     std::uint64_t _layerEdits = 0;  // GameObject::LayerEdits() when the bodies' layers were read
+    // Bodies are walked in batches: a batch's world matrices are all read
+    // before any of them is placed, so placing runs as a loop of plain
+    // arithmetic whose bodies overlap rather than as a tail to each call into
+    // the transforms, and the batch's shapes go into the grid while they are
+    // still in the nearest cache.
+    std::array<Batched, 64> _batch;
     TriggerGrid _grid;
     OverlapPairs _pairs;
     std::vector<Enter> _enters;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/AssetStore.h"
@@ -365,6 +368,75 @@ TEST_F(PhysicsWorldTest, CallbacksRunInColliderIdOrderTheSameEveryRun) {
     engine::Random::Seed(12345);
     calls.clear();
     EXPECT_EQ(run(), first);
+}
+
+// A step walks its bodies in batches; across many of them, with switched off
+// colliders leaving gaps and still ones kept from the step before, every
+// pair that starts overlapping reports once, in id order, and no other.
+TEST_F(PhysicsWorldTest, ACrowdReportsExactlyThePairsThatStartToOverlapInIdOrder) {
+    using Pair = std::pair<std::uint32_t, std::uint32_t>;
+    std::vector<engine::GameObject*> crowd;
+    for (int i = 0; i < 300; ++i) {
+        const Vector3 at{engine::Random::Range(-6.f, 6.f), engine::Random::Range(-0.5f, 0.5f),
+                         engine::Random::Range(-6.f, 6.f)};
+        const std::string name = "body" + std::to_string(i);
+        engine::GameObject* object = nullptr;
+        if (i % 3 == 0) {
+            object = Ball(name.c_str(), at, 0.4f);
+        } else if (i % 3 == 1) {
+            object = Crate(name.c_str(), at, {0.3f, 0.6f, 1.2f});
+            const float turn = 0.1f * static_cast<float>(i);
+            object->GetTransform().SetRotation(glm::angleAxis(turn, Vector3(0, 1, 0)));
+        } else {
+            object = engine::GameObject::Create(name);
+            object->GetTransform().SetPosition(at);
+            auto& capsule = object->AddComponent<engine::CapsuleCollider>();
+            capsule.SetRadius(0.3f);
+            capsule.SetDirection(static_cast<engine::CapsuleCollider::Direction>(i % 9 / 3));
+            object->AddComponent<TriggerLog>();
+        }
+        if (i % 7 == 0) ColliderOf(object).SetEnabled(false);
+        crowd.push_back(object);
+    }
+    std::vector<Pair> reported;
+    for (engine::GameObject* object : crowd) {
+        object->GetComponent<TriggerLog>()->onEnter = [&reported](TriggerLog& self, engine::Collider& other) {
+            const std::uint32_t id = ColliderOf(&self.GetGameObject()).ColliderId();
+            if (id < other.ColliderId()) reported.emplace_back(id, other.ColliderId());
+        };
+    }
+    auto overlapping = [&crowd] {
+        std::vector<Pair> pairs;
+        for (std::size_t i = 0; i < crowd.size(); ++i) {
+            for (std::size_t j = i + 1; j < crowd.size(); ++j) {
+                const engine::Collider& a = ColliderOf(crowd[i]);
+                const engine::Collider& b = ColliderOf(crowd[j]);
+                if (a.Enabled() && b.Enabled() && engine::PhysicsWorld::Overlaps(a, b))
+                    pairs.emplace_back(a.ColliderId(), b.ColliderId());
+            }
+        }
+        std::sort(pairs.begin(), pairs.end());
+        return pairs;
+    };
+
+    std::vector<Pair> before;
+    for (int step = 0; step < 4; ++step) {
+        // A quarter of the crowd moves; the rest keeps last step's placing.
+        for (std::size_t i = static_cast<std::size_t>(step) % 4; i < crowd.size(); i += 4) {
+            engine::Transform& transform = crowd[i]->GetTransform();
+            transform.SetPosition(transform.Position() + Vector3(engine::Random::Range(-0.4f, 0.4f), 0.f,
+                                                                 engine::Random::Range(-0.4f, 0.4f)));
+        }
+        const std::vector<Pair> now = overlapping();
+        std::vector<Pair> started;
+        std::set_difference(now.begin(), now.end(), before.begin(), before.end(),
+                            std::back_inserter(started));
+        reported.clear();
+        Steps();
+        ASSERT_GT(started.size(), 20u) << "step " << step;
+        EXPECT_EQ(reported, started) << "step " << step;
+        before = now;
+    }
 }
 
 TEST_F(PhysicsWorldTest, AColliderSwitchedOffInACallbackReportsNothingMoreThatStep) {
