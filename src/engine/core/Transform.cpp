@@ -45,8 +45,7 @@ std::uint64_t Transform::ChainStamp() const {
     return _parent ? std::max(_localStamp, _parent->WorldVersion()) : _localStamp;
 }
 
-const Transform::Affine& Transform::WorldColumns() const {
-    if (_checkedAt == s_changeStamp) return _localToWorld;
+const Transform::Affine& Transform::UpdateWorldColumns() const {
     if (_checkedAt & kScaleLooked) _scaleLook->CatchUp();
     const std::uint64_t chain = ChainStamp();
     if (chain != _worldStamp) {
@@ -55,11 +54,6 @@ const Transform::Affine& Transform::WorldColumns() const {
     }
     _checkedAt = s_changeStamp | (_checkedAt & kScaleLooked);
     return _localToWorld;
-}
-
-std::uint64_t Transform::WorldVersion() const {
-    WorldColumns();
-    return _worldStamp;
 }
 
 Vector3 Transform::Position() const {

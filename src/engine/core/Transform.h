@@ -84,7 +84,10 @@ public:
     Transform& Root();
 
     // Moves on whenever the world placement of this transform may have changed.
-    std::uint64_t WorldVersion() const;
+    std::uint64_t WorldVersion() const {
+        WorldColumns();
+        return _worldStamp;
+    }
     // Moves on whenever what lies below this transform may have changed: an
     // object attached, detached or reordered, switched on or off, or given a
     // component, anywhere in the subtree. Lets a component keep what it found
@@ -118,7 +121,12 @@ private:
     void MarkTreeChanged();
     // The world matrix without its constant last row (0, 0, 0, 1).
     using Affine = glm::mat4x3;
-    const Affine& WorldColumns() const;
+    // The check inline: most reads come right after another read of the
+    // same frame (a version, then the matrix) and find the cache good.
+    const Affine& WorldColumns() const {
+        return _checkedAt == s_changeStamp ? _localToWorld : UpdateWorldColumns();
+    }
+    const Affine& UpdateWorldColumns() const;
     // The newest own change along the chain of parents, whose world values
     // it brings up to date on the way.
     std::uint64_t ChainStamp() const;
