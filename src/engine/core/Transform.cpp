@@ -71,7 +71,9 @@ Vector3 Transform::Position() const {
         PlacePoint(Load(parent[0]), Load(parent[1]), Load(parent[2]), Load(parent[3]), _localPosition));
 }
 
-Quaternion Transform::Rotation() const {
+// Flattened: the quaternion product is inlined rather than called once a
+// link, and a fighter asks for its heading every frame.
+[[gnu::flatten]] Quaternion Transform::Rotation() const {
     Quaternion rotation = _localRotation;
     for (const Transform* p = _parent; p; p = p->_parent) rotation = p->_localRotation * rotation;
     return rotation;

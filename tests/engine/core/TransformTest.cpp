@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -70,6 +71,43 @@ TEST_F(TransformTest, WorldMatricesAreTheChainOfLocalMatricesToTheLastBit) {
                 EXPECT_EQ(world[c][r], expected[c][r]) << "link " << depth << " column " << c << " row " << r;
             }
         }
+        parent = &t;
+        ++depth;
+    }
+}
+
+// Fighters walk along Forward every frame and traces hold where they end up:
+// the heading must be the plain fold of quaternion products up the chain,
+// innermost first, however the links are turned, scaled or mirrored.
+TEST_F(TransformTest, HeadingsAreTheFoldOfLocalRotationsUpTheChainToTheLastBit) {
+    struct Link {
+        Vector3 euler;
+        Vector3 scale;
+    };
+    const Link chain[] = {
+        {{0.f, 0.f, 0.f}, {1.f, 1.f, 1.f}},
+        {{0.f, 211.3f, 0.f}, {2.5f, 2.5f, 2.5f}},
+        {{12.f, -5.f, 3.f}, {0.9f, 1.1f, -1.f}},
+        {{0.f, -0.f, 0.f}, {1.37f, 1.37f, 1.37f}},
+        {{-80.f, 20.f, 110.f}, {1.f, 1.f, 1.f}},
+    };
+    engine::Transform* parent = nullptr;
+    std::vector<Quaternion> locals;
+    int depth = 0;
+    for (const Link& link : chain) {
+        engine::Transform& t = engine::GameObject::Create("link", parent)->GetTransform();
+        t.SetLocalRotation(Rotation::Euler(link.euler));
+        t.SetLocalScale(link.scale);
+        t.SetLocalPosition({0.3f * static_cast<float>(depth), 0.f, 1.f});
+        locals.push_back(t.LocalRotation());
+        Quaternion expected = locals.back();
+        for (std::size_t i = locals.size() - 1; i-- > 0;) expected = locals[i] * expected;
+        const Quaternion rotation = t.Rotation();
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(rotation[i], expected[i]) << "link " << depth << " lane " << i;
+        const Vector3 forward = expected * Vector3(0, 0, 1);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(t.Forward()[i], forward[i]) << "link " << depth << " axis " << i;
+        t.LocalToWorld();  // a good world cache changes nothing
+        EXPECT_EQ(t.Rotation(), rotation) << "link " << depth;
         parent = &t;
         ++depth;
     }
