@@ -34,15 +34,6 @@ void WaitForSeconds::await_suspend(Routine::Handle handle) const noexcept {
     RoutineScheduler::Get().SetWait(handle.promise().slot, RoutineScheduler::WaitKind::Seconds, seconds);
 }
 
-void WaitForNextFrame::await_suspend(Routine::Handle handle) const noexcept {
-    RoutineScheduler::Get().SetWait(handle.promise().slot, RoutineScheduler::WaitKind::NextFrame, 0.0);
-}
-
-RoutineScheduler& RoutineScheduler::Get() {
-    static RoutineScheduler scheduler;
-    return scheduler;
-}
-
 std::uint32_t RoutineScheduler::AllocateSlot() {
     if (!_freeSlots.empty()) {
         const std::uint32_t slot = _freeSlots.back();
@@ -105,6 +96,11 @@ bool RoutineScheduler::IsCurrent(const OrderEntry& entry) const {
 void RoutineScheduler::File(const OrderEntry& entry, std::vector<OrderEntry>& nextFrame) {
     const Slot& slot = _slots[entry.slot];
     if (slot.wait != WaitKind::Seconds) {
+        // Nearly always the youngest so far: its place is at the end.
+        if (nextFrame.empty() || nextFrame.back().order < entry.order) {
+            nextFrame.push_back(entry);
+            return;
+        }
         // A routine started by another during its first step is filed first,
         // though it started later: it goes back past it.
         auto at = nextFrame.end();
@@ -210,13 +206,6 @@ void RoutineScheduler::UnlinkFromOwner(std::uint32_t index) {
     if (slot.nextOwned != 0) _slots[slot.nextOwned].prevOwned = slot.prevOwned;
     slot.owner = nullptr;
     slot.prevOwned = slot.nextOwned = 0;
-}
-
-void RoutineScheduler::SetWait(std::uint32_t index, WaitKind kind, double seconds) {
-    Slot& slot = _slots[index];
-    slot.wait = kind;
-    slot.waitSeconds = seconds;
-    slot.waitFrame = Time::FrameCount();
 }
 
 void RoutineScheduler::ResumeDue() {

@@ -6,6 +6,7 @@
 
 #include "engine/time/Coroutine.h"
 #include "engine/time/FramePool.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 
@@ -79,6 +80,7 @@ struct WaitForSeconds {
 // co_await engine::WaitForNextFrame(): resumes in the routine stage of the next frame.
 struct WaitForNextFrame {
     bool await_ready() const noexcept { return false; }
+    // Inline (below): a crowd's routines wait for the next frame thousands of times a frame.
     void await_suspend(Routine::Handle handle) const noexcept;
     void await_resume() const noexcept {}
 };
@@ -94,7 +96,10 @@ struct WaitForNextFrame {
 // The due ones join the next-frame list in start order as they wake.
 class RoutineScheduler {
 public:
-    static RoutineScheduler& Get();
+    static RoutineScheduler& Get() {
+        static RoutineScheduler scheduler;
+        return scheduler;
+    }
 
     RoutineHandle Start(Component& owner, Routine routine);
     void Stop(RoutineHandle handle);
@@ -148,7 +153,12 @@ private:
     void End(std::uint32_t slot);
     void LinkToOwner(std::uint32_t slot, Component& owner);
     void UnlinkFromOwner(std::uint32_t slot);
-    void SetWait(std::uint32_t slot, WaitKind kind, double seconds);
+    void SetWait(std::uint32_t index, WaitKind kind, double seconds) {
+        Slot& slot = _slots[index];
+        slot.wait = kind;
+        slot.waitSeconds = seconds;
+        slot.waitFrame = Time::FrameCount();
+    }
     bool IsCurrent(const OrderEntry& entry) const;
     // Files a routine that has just stepped under the wait it is in now.
     void File(const OrderEntry& entry, std::vector<OrderEntry>& nextFrame);
@@ -173,5 +183,9 @@ private:
     friend struct WaitForSeconds;
     friend struct WaitForNextFrame;
 };
+
+inline void WaitForNextFrame::await_suspend(Routine::Handle handle) const noexcept {
+    RoutineScheduler::Get().SetWait(handle.promise().slot, RoutineScheduler::WaitKind::NextFrame, 0.0);
+}
 
 }  // namespace engine
