@@ -41,9 +41,19 @@ engine::Routine AI::Co_Movemnet() {
 
 void AI::OnHit() {
     _panel->CutHPBar(1.f);
-    if (auto* flash = _stickMan->GetGameObject().GetComponent<HitFlash>()) flash->Play();
+    if (HitFlash* flash = Flash()) flash->Play();
     if (_spawnHitEffect)
         _spawnHitEffect(EEffectType::Hit, GetTransform().Position(), GetTransform().LocalScale().x * 2.f);
+}
+
+HitFlash* AI::Flash() {
+    // Kept between hits: a crowd takes dozens a frame, and each lookup would
+    // try every component of the fighter. A flash gone or not yet added is
+    // looked up again, so the first live one is found as before.
+    if (HitFlash* kept = _hitFlash.Get()) return kept;
+    HitFlash* found = _stickMan->GetGameObject().GetComponent<HitFlash>();
+    _hitFlash = found;
+    return found;
 }
 
 void AI::OnLevelUp() {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/time/Routine.h"
 #include "game/arena/EEffectType.h"
 #include "game/fighters/Wandering.h"
@@ -17,6 +18,7 @@ class Fields;
 namespace Korvo_Project {
 
 class BellanceData;
+class HitFlash;
 class StickMan;
 class StickManPanel;
 
@@ -45,6 +47,7 @@ private:
     static constexpr WanderTimings BOT_TIMINGS{1.5f, 0.5f, 2.f};
 
     void OnHit();
+    HitFlash* Flash();
     void OnLevelUp();
     void StartMove();
     engine::Routine Co_ChangeDir();
@@ -53,6 +56,7 @@ private:
     Korvo_Project::StickMan* _stickMan = nullptr;
     StickManPanel* _panel = nullptr;
     SpawnEffect _spawnHitEffect;
+    engine::Ref<HitFlash> _hitFlash;
     engine::RoutineHandle _changeDirCo;
     engine::RoutineHandle _movementCo;
 };
