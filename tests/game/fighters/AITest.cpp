@@ -8,12 +8,14 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "game/fighters/AI.h"
+#include "game/fighters/HitFlash.h"
 #include "game/foundation/ObjectUtility.h"
 
 namespace {
 
 using engine::Vector3;
 using Korvo_Project::AI;
+using Korvo_Project::HitFlash;
 
 class AITest : public fighters_test::FighterFixture {
 protected:
@@ -112,6 +114,35 @@ TEST_F(AITest, AKilledBotComesBackFullAtItsNewPlaceWithLevelAndWeapon) {
     const float walked = glm::length(bot.GetTransform().Position() - Vector3(4, 0, 4));
     EXPECT_LE(walked, WalkSpeed(bot) * (0.5f + 1.f / 60.f) + 1e-4f);
     EXPECT_GT(walked, WalkSpeed(bot) * 0.25f);
+}
+
+// A bot keeps its fighter's flash between hits: each hit must still light
+// that bot's own fighter, before and after a death and a respawn.
+TEST_F(AITest, EveryHitOfABotFlashesItsOwnFighterOnlyAcrossDeathAndRespawn) {
+    data.DefaultLifeCount = 2;
+    AI& a = MakeBot("A", {-3, 0, 0});
+    AI& b = MakeBot("B", {3, 0, 0});
+    const auto flash = [](AI& bot) { return bot.StickMan()->GetGameObject().GetComponent<HitFlash>(); };
+    ASSERT_TRUE(flash(a) && flash(b));
+    const auto expectPlaying = [&](bool playsA, bool playsB, const char* when) {
+        EXPECT_EQ(flash(a)->IsPlaying(), playsA) << when;
+        EXPECT_EQ(flash(b)->IsPlaying(), playsB) << when;
+    };
+    const float past = flash(a)->Duration() + 0.1f;
+
+    a.StickMan()->Hit(nullptr);
+    expectPlaying(true, false, "A hit");
+    RunFor(past);
+    b.StickMan()->Hit(nullptr);
+    expectPlaying(false, true, "B hit");
+    RunFor(past);
+    a.StickMan()->Hit(nullptr);  // its last life
+    ASSERT_TRUE(a.StickMan()->IsDaed());
+    a.Respawn(data, {-3, 0, 0});
+    RunFor(past);
+    expectPlaying(false, false, "A back");
+    a.StickMan()->Hit(nullptr);
+    expectPlaying(true, false, "A hit after coming back");
 }
 
 TEST_F(AITest, APausedBotNeitherTurnsNorWalks) {
