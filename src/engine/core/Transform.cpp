@@ -107,7 +107,9 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
     return Vector3(LocalToWorld() * Vector4(local, 1.f));
 }
 
-Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+// Flattened like Rotation: every fighter moving under a parent asks it this
+// each frame, and the matrix product was a call.
+[[gnu::flatten]] Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     const Affine& localToWorld = WorldColumns();
     // Kept: a parent is asked the same for every child that moves under it.
     if (!_inverseValid) {
