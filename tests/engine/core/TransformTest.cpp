@@ -105,8 +105,10 @@ TEST_F(TransformTest, HeadingsAreTheFoldOfLocalRotationsUpTheChainToTheLastBit) 
         const Quaternion rotation = t.Rotation();
         for (int i = 0; i < 4; ++i) EXPECT_EQ(rotation[i], expected[i]) << "link " << depth << " lane " << i;
         const Vector3 forward = expected * Vector3(0, 0, 1);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(t.Forward()[i], forward[i]) << "link " << depth << " axis " << i;
-        t.LocalToWorld();  // a good world cache changes nothing
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(t.Forward()[i], forward[i]) << "link " << depth << " axis " << i;
+        }
+        t.LocalToWorld();  // with the world cache good, too: its columns carry the scale
         EXPECT_EQ(t.Rotation(), rotation) << "link " << depth;
         parent = &t;
         ++depth;
