@@ -14,6 +14,9 @@
 namespace Korvo_Project {
 namespace {
 
+// A wait lands within a microsecond of its end, as a routine's does.
+constexpr double kWaitSlack = 1e-6;
+
 engine::AgeingRecords<StickManPanel::TrailLook>& PlayingTrails() {
     return engine::AgeingRecords<StickManPanel::TrailLook>::Playing();
 }
@@ -21,8 +24,6 @@ engine::AgeingRecords<StickManPanel::TrailLook>& PlayingTrails() {
 }  // namespace
 
 bool StickManPanel::TrailLook::Show(double deltaTime) {
-    // A wait lands within a microsecond of its end, as a routine's does.
-    constexpr double kWaitSlack = 1e-6;
     if (!draining) {
         held += deltaTime;
         if (held + kWaitSlack < static_cast<double>(TRAIL_HOLD_SECONDS)) return true;
@@ -41,7 +42,10 @@ bool StickManPanel::TrailLook::Show(double deltaTime) {
     return false;
 }
 
-[[gnu::always_inline]] inline void StickManPanel::TrailLook::Prefetch(double) const {
+// A trail still holding touches neither slider, so it asks for them only
+// from its last held frame on.
+[[gnu::always_inline]] inline void StickManPanel::TrailLook::Prefetch(double deltaTime) const {
+    if (!draining && held + deltaTime + kWaitSlack < static_cast<double>(TRAIL_HOLD_SECONDS)) return;
     __builtin_prefetch(trail, 1);
     __builtin_prefetch(bar);
 }
