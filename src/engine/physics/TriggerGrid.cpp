@@ -205,11 +205,15 @@ void TriggerGrid::FillTable(Group& group) {
     ResizeWithRoom(table.starts, cells + 1);
     std::fill(table.starts.begin(), table.starts.end(), 0u);
 
-    auto cellOf = [&table](const Member& m) {
-        return static_cast<std::size_t>(TableCellZ(table, m.firstZ) * table.width +
-                                        TableCellX(table, m.firstX));
-    };
-    for (const Member& m : group.members) ++table.starts[cellOf(m)];
+    const std::size_t count = group.members.size();
+    ResizeWithRoom(table.cellOf, count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Member& m = group.members[i];
+        const auto cell = static_cast<std::uint32_t>(TableCellZ(table, m.firstZ) * table.width +
+                                                     TableCellX(table, m.firstX));
+        table.cellOf[i] = cell;
+        ++table.starts[cell];
+    }
     // Each cell's count becomes its end, and filling walks it down to its start.
     std::uint32_t running = 0;
     for (std::size_t cell = 0; cell < cells; ++cell) {
@@ -217,10 +221,8 @@ void TriggerGrid::FillTable(Group& group) {
         table.starts[cell] = running;
     }
     table.starts[cells] = running;
-    ResizeWithRoom(table.members, group.members.size());
-    for (std::uint32_t i = 0; i < group.members.size(); ++i) {
-        table.members[--table.starts[cellOf(group.members[i])]] = i;
-    }
+    ResizeWithRoom(table.members, count);
+    for (std::uint32_t i = 0; i < count; ++i) table.members[--table.starts[table.cellOf[i]]] = i;
 }
 
 TriggerGrid::CellRange TriggerGrid::LookUpRange(const CellTable& table, const Member& m) {
