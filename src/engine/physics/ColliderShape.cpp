@@ -65,9 +65,16 @@ Lanes PlacedCenter(const Matrix4& m, const Vector3& center) {
 // three side by side, and one square root for all (IEEE roots are exact
 // to the last bit whichever instruction takes them).
 Vector3 AxisScales(const Matrix4& localToWorld) {
-    const Lanes x = {localToWorld[0].x, localToWorld[1].x, localToWorld[2].x, 0.f};
-    const Lanes y = {localToWorld[0].y, localToWorld[1].y, localToWorld[2].y, 0.f};
-    const Lanes z = {localToWorld[0].z, localToWorld[1].z, localToWorld[2].z, 0.f};
+    // The three columns turned into rows of x, y and z by shuffles, rather
+    // than gathered float by float.
+    const Lanes c0 = Column(localToWorld, 0);
+    const Lanes c1 = Column(localToWorld, 1);
+    const Lanes c2 = Column(localToWorld, 2);
+    const Lanes low = __builtin_shufflevector(c0, c1, 0, 4, 1, 5);   // x0 x1 y0 y1
+    const Lanes high = __builtin_shufflevector(c0, c1, 2, 6, 3, 7);  // z0 z1 . .
+    const Lanes x = __builtin_shufflevector(low, c2, 0, 1, 4, 7);
+    const Lanes y = __builtin_shufflevector(low, c2, 2, 3, 5, 7);
+    const Lanes z = __builtin_shufflevector(high, c2, 0, 1, 6, 7);
     const Lanes squares = x * x + y * y + z * z;
 #ifdef __SSE__
     const Lanes lengths = _mm_sqrt_ps(squares);

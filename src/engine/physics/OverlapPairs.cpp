@@ -26,28 +26,31 @@ void OverlapPairs::Sort() {
         std::sort(_pairs.begin(), _pairs.end(), [](const Pair& a, const Pair& b) { return a.key < b.key; });
         return;
     }
-    // Ids fill only the low bits of each half of a key: sort those bits of
-    // the second id, then of the first, least significant digit first.
+    // Ids fill only the low bits of each half of a key. Packed side by side,
+    // the two ids of a pair sort in the key's order, and digits run across
+    // the join instead of each id taking whole passes of its own.
     std::uint64_t highest = 0;
     for (const Pair& pair : _pairs) highest = std::max(highest, pair.key & 0xffffffffu);
     const int idBits = std::max(1, static_cast<int>(std::bit_width(highest)));
     const int digitBits =
         std::clamp(static_cast<int>(std::bit_width(_pairs.size())), kMinDigitBits, kMaxDigitBits);
-    for (const int half : {0, 32}) {
-        for (int done = 0; done < idBits; done += digitBits) {
-            RadixPass(half + done, std::min(digitBits, idBits - done));
-        }
+    for (int done = 0; done < 2 * idBits; done += digitBits) {
+        RadixPass(idBits, done, std::min(digitBits, 2 * idBits - done));
     }
 }
 
-void OverlapPairs::RadixPass(int shift, int bits) {
+void OverlapPairs::RadixPass(int idBits, int shift, int bits) {
     const std::size_t buckets = std::size_t{1} << bits;
     const std::uint64_t mask = buckets - 1;
+    auto digit = [idBits, shift, mask](std::uint64_t key) {
+        const std::uint64_t packed = ((key >> 32) << idBits) | (key & 0xffffffffu);
+        return static_cast<std::size_t>((packed >> shift) & mask);
+    };
     _counts.assign(buckets + 1, 0);
-    for (const Pair& pair : _pairs) ++_counts[((pair.key >> shift) & mask) + 1];
+    for (const Pair& pair : _pairs) ++_counts[digit(pair.key) + 1];
     for (std::size_t b = 1; b <= buckets; ++b) _counts[b] += _counts[b - 1];
     _scratch.resize(_pairs.size());
-    for (const Pair& pair : _pairs) _scratch[_counts[(pair.key >> shift) & mask]++] = pair;
+    for (const Pair& pair : _pairs) _scratch[_counts[digit(pair.key)]++] = pair;
     _pairs.swap(_scratch);
 }
 

@@ -14,9 +14,8 @@ namespace engine {
 class OverlapPairs {
 public:
     struct Pair {
-        std::uint64_t key;      // Key(first id, second id)
-        std::uint64_t lastOff;  // the later step at which either side was switched off
-        std::uint32_t first;    // the world's index of the collider with the lower id
+        std::uint64_t key;    // Key(first id, second id)
+        std::uint32_t first;  // the world's index of the collider with the lower id
         std::uint32_t second;
     };
 
@@ -35,8 +34,9 @@ public:
 
 private:
     void Sort();
-    // One stable counting pass over `bits` bits of the key from `shift` up.
-    void RadixPass(int shift, int bits);
+    // One stable counting pass over `bits` bits of the ids packed side by
+    // side, from `shift` up; the second id fills the lowest `idBits` bits.
+    void RadixPass(int idBits, int shift, int bits);
 
     std::vector<Pair> _pairs;
     std::vector<Pair> _scratch;

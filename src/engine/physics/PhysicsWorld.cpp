@@ -146,8 +146,12 @@ void PhysicsWorld::Step() {
     _grid.ForEachCandidatePair([this](std::uint32_t a, std::uint32_t b) { TestPair(a, b); },
                                [this](std::uint32_t a, std::uint32_t b) { PrefetchPair(a, b); });
     _pairs.EndStep([this](const OverlapPairs::Pair& pair, bool overlappedBefore) {
-        // Either side switched off since the last step means the pair left then.
-        if (overlappedBefore && pair.lastOff + 1 < _stepCount) return;
+        // Either side switched off since the last step means the pair left
+        // then. No callback has run since the pair was found, so the
+        // switches are still those of the test.
+        if (overlappedBefore &&
+            std::max(_bodies[pair.first].switchedOffAt, _bodies[pair.second].switchedOffAt) + 1 < _stepCount)
+            return;
         _enters.push_back({pair.key, pair.first, pair.second});
     });
     Report();
@@ -257,11 +261,10 @@ void PhysicsWorld::TestPair(std::uint32_t a, std::uint32_t b) {
     if (first.transform == second.transform || !(first.trigger || second.trigger)) return;
     if (!first.shape.BoundsOverlap(second.shape) || !first.shape.Overlaps(second.shape)) return;
     const std::uint64_t key = OverlapPairs::Key(first.id, second.id);
-    const std::uint64_t lastOff = std::max(first.switchedOffAt, second.switchedOffAt);
     if (first.id < second.id) {
-        _pairs.Add({key, lastOff, a, b});
+        _pairs.Add({key, a, b});
     } else {
-        _pairs.Add({key, lastOff, b, a});
+        _pairs.Add({key, b, a});
     }
 }
 

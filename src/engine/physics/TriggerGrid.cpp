@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
+#ifdef __SSE__
+#include <xmmintrin.h>
+#endif
 
 namespace engine {
 namespace {
@@ -32,19 +36,27 @@ std::int32_t FloorToCell(float value) {
     return truncated - (value < static_cast<float>(truncated) ? 1 : 0);
 }
 
-// The same for a body's four bounds at once, as one vector on any target
-// that has them.
-struct FloorCells {
-    std::int32_t firstX, firstZ, lastX, lastZ;
-};
-FloorCells FloorToCells(float x0, float z0, float x1, float z1) {
-    using Floats = float __attribute__((vector_size(16)));
-    using Ints = std::int32_t __attribute__((vector_size(16)));
-    const Floats values = {x0, z0, x1, z1};
+// A body's four bounds at once, as one vector on any target that has them:
+// a step inserts every body, and checking and flooring them one by one took
+// a good part of the insert.
+using Floats = float __attribute__((vector_size(16)));
+using Ints = std::int32_t __attribute__((vector_size(16)));
+
+// Whether every lane of a comparison is true (-1).
+bool AllLanes(Ints lanes) {
+#ifdef __SSE__
+    return _mm_movemask_ps(reinterpret_cast<__m128>(lanes)) == 0xf;
+#else
+    return (lanes[0] & lanes[1] & lanes[2] & lanes[3]) != 0;
+#endif
+}
+
+// The cells of the lowest and highest corners, (x, z, x, z); the values
+// are known to be in range.
+Ints FloorToCells(Floats values) {
     const Ints truncated = __builtin_convertvector(values, Ints);
     // A true lane of a vector comparison is -1.
-    const Ints floored = truncated + (values < __builtin_convertvector(truncated, Floats));
-    return {floored[0], floored[1], floored[2], floored[3]};
+    return truncated + (values < __builtin_convertvector(truncated, Floats));
 }
 
 }  // namespace
@@ -87,21 +99,22 @@ void TriggerGrid::Insert(std::uint32_t body, float minX, float minZ, float maxX,
                          std::uint32_t mask) {
     const std::uint32_t layerBit = 1u << layer;
     constexpr float kInverse = 1.f / kCellSize;
-    const float x0 = minX * kInverse;
-    const float z0 = minZ * kInverse;
-    const float x1 = maxX * kInverse;
-    const float z1 = maxZ * kInverse;
-    // Written so that NaN bounds land in the oversized list too.
-    const bool inRange =
-        x0 >= -kFarthestCell && z0 >= -kFarthestCell && x1 <= kFarthestCell && z1 <= kFarthestCell;
-    const auto [firstX, firstZ, lastX, lastZ] =
-        inRange ? FloorToCells(x0, z0, x1, z1) : FloorCells{0, 0, 0, 0};
-    const std::int64_t cells = std::int64_t{lastX - firstX + 1} * std::int64_t{lastZ - firstZ + 1};
+    constexpr float kNone = std::numeric_limits<float>::infinity();
+    // Only the lowest corner is checked from below and the highest from
+    // above, and any NaN bound fails, so it lands in the oversized list.
+    constexpr Floats kLowest = {-kFarthestCell, -kFarthestCell, -kNone, -kNone};
+    constexpr Floats kHighest = {kNone, kNone, kFarthestCell, kFarthestCell};
+    const Floats bounds = {minX, minZ, maxX, maxZ};
+    const Floats values = bounds * kInverse;
+    const bool inRange = AllLanes((values >= kLowest) & (values <= kHighest));
+    const Ints corners = inRange ? FloorToCells(values) : Ints{0, 0, 0, 0};
+    const std::int32_t moreX = corners[2] - corners[0];
+    const std::int32_t moreZ = corners[3] - corners[1];
+    const std::int64_t cells = std::int64_t{moreX + 1} * std::int64_t{moreZ + 1};
     const int group = GroupOf(layer, layerBit, mask);
     const bool inCells = inRange && cells <= kMaxCellsPerBody;
-    const Member member = inCells ? Member{minX, minZ, maxX, maxZ, body, firstX, firstZ,
-                                           static_cast<std::uint16_t>(lastX - firstX),
-                                           static_cast<std::uint16_t>(lastZ - firstZ)}
+    const Member member = inCells ? Member{minX, minZ, maxX, maxZ, body, corners[0], corners[1],
+                                           static_cast<std::uint16_t>(moreX), static_cast<std::uint16_t>(moreZ)}
                                   : Member{minX, minZ, maxX, maxZ, body, 0, 0, 0, 0};
     if (!inCells || group == kNoGroup) {
         _large.push_back({member, layerBit, mask, inCells});
@@ -192,11 +205,15 @@ void TriggerGrid::FillTable(Group& group) {
     ResizeWithRoom(table.starts, cells + 1);
     std::fill(table.starts.begin(), table.starts.end(), 0u);
 
-    auto cellOf = [&table](const Member& m) {
-        return static_cast<std::size_t>(TableCellZ(table, m.firstZ) * table.width +
-                                        TableCellX(table, m.firstX));
-    };
-    for (const Member& m : group.members) ++table.starts[cellOf(m)];
+    const std::size_t count = group.members.size();
+    ResizeWithRoom(table.cellOf, count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Member& m = group.members[i];
+        const auto cell = static_cast<std::uint32_t>(TableCellZ(table, m.firstZ) * table.width +
+                                                     TableCellX(table, m.firstX));
+        table.cellOf[i] = cell;
+        ++table.starts[cell];
+    }
     // Each cell's count becomes its end, and filling walks it down to its start.
     std::uint32_t running = 0;
     for (std::size_t cell = 0; cell < cells; ++cell) {
@@ -204,10 +221,8 @@ void TriggerGrid::FillTable(Group& group) {
         table.starts[cell] = running;
     }
     table.starts[cells] = running;
-    ResizeWithRoom(table.members, group.members.size());
-    for (std::uint32_t i = 0; i < group.members.size(); ++i) {
-        table.members[--table.starts[cellOf(group.members[i])]] = i;
-    }
+    ResizeWithRoom(table.members, count);
+    for (std::uint32_t i = 0; i < count; ++i) table.members[--table.starts[table.cellOf[i]]] = i;
 }
 
 TriggerGrid::CellRange TriggerGrid::LookUpRange(const CellTable& table, const Member& m) {

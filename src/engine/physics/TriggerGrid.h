@@ -88,6 +88,7 @@ private:
         float reachZ = 0.f;
         std::vector<std::uint32_t> starts;   // per cell, where its members start; one more at the end
         std::vector<std::uint32_t> members;  // indices into the group's members, by cell
+        std::vector<std::uint32_t> cellOf;   // per member of the group, its cell, worked out once for both passes
     };
     // The table cells a look-up reads; none along an axis where last < first.
     struct CellRange {

@@ -55,13 +55,17 @@ float SegmentSegmentDistanceSquared(const Vector3& p1, const Vector3& q1, const 
     return LengthSquared((p1 + d1 * s) - (p2 + d2 * t));
 }
 
+// The helpers the tests of a box call are inlined: a step runs a thousand
+// such tests, and left to itself the compiler calls out for each of these
+// few instructions.
+
 // The point in the box's own frame, centred on the box.
-Vector3 ToBoxFrame(const WorldShape& box, const Vector3& point) {
+[[gnu::always_inline]] inline Vector3 ToBoxFrame(const WorldShape& box, const Vector3& point) {
     const Vector3 d = point - box.center;
     return {glm::dot(d, box.axes[0]), glm::dot(d, box.axes[1]), glm::dot(d, box.axes[2])};
 }
 
-float LocalPointBoxDistanceSquared(const Vector3& local, const Vector3& half) {
+[[gnu::always_inline]] inline float LocalPointBoxDistanceSquared(const Vector3& local, const Vector3& half) {
     const Vector3 outside = local - glm::clamp(local, -half, half);
     return LengthSquared(outside);
 }
@@ -71,7 +75,7 @@ float LocalPointBoxDistanceSquared(const Vector3& local, const Vector3& half) {
 // linear and only bends where a coordinate crosses a face plane. Walking those
 // few bends finds the exact minimum without iterating.
 float LocalSegmentBoxDistanceSquared(const Vector3& start, const Vector3& delta, const Vector3& half) {
-    auto slope = [&](float t) {
+    auto slope = [&](float t) __attribute__((always_inline)) {
         const Vector3 p = start + delta * t;
         return glm::dot(delta, p - glm::clamp(p, -half, half));
     };

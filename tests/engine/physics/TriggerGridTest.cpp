@@ -197,6 +197,13 @@ TEST(TriggerGridTest, EdgesCellBordersFarCellsAndOversizedOrBrokenBodies) {
         {nan, 0.f, nan, 1.f, 1, one},        // broken: never crashes
         {-1e30f, -1.f, 1e30f, 1.f, 2, two},  // huge, touches layer 1 only
         {4000.f, 0.f, 6000.f, 1.f, 1, one},  // oversized, meets the far one only
+        {0.f, nan, 1.f, 1.f, 1, one},        // broken on one bound only: each of the four
+        {0.f, 0.f, nan, 1.f, 1, one},
+        {0.f, 0.f, 1.f, nan, 1, one},
+        {nan, 0.f, 1.f, 1.f, 0, zero},
+        // Small but beyond the farthest cell, below and above: a pair each.
+        {-3e8f, 0.f, -3e8f + 64.f, 1.f, 0, zero}, {-3e8f + 32.f, 0.5f, -3e8f + 96.f, 2.f, 1, one},
+        {3e8f, -3e8f, 3e8f + 64.f, -3e8f + 64.f, 0, zero}, {3e8f + 32.f, -3e8f, 3e8f + 96.f, -3e8f + 32.f, 0, zero},
     };
     ExpectBruteForcePairsOnce(boxes);
 }
