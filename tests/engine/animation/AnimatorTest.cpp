@@ -264,6 +264,56 @@ TEST_F(AnimatorTest, ANewControllerRebindsTheHandlersOfAStartedAnimator) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"begin", "on", "off"}));
 }
 
+// The local rotation of every joint an animator drives, in its order.
+std::vector<Quaternion> PoseOf(const engine::Animator& animator) {
+    std::vector<Quaternion> pose;
+    for (std::size_t i = 0; i < animator.JointCount(); ++i) pose.push_back(animator.Joint(i)->LocalRotation());
+    return pose;
+}
+
+// The stage warms animators a few places ahead of the one it poses: in a
+// crowd larger than that reach, where one animator is rebound in the middle
+// of the stage and another is switched off between stages (the last one then
+// takes its place), every fighter must still be posed with its own joints as
+// if it had been alone.
+TEST_F(AnimatorTest, RebindingOrRemovingOneOfACrowdLeavesEveryOtherPoseItsOwn) {
+    const auto* attackOnly = engine::AssetStore::Load<engine::AnimatorController>("Animation/AttackOnly");
+    ASSERT_NE(attackOnly, nullptr);
+    constexpr std::size_t kCrowd = 24, kRebound = 13, kSwitchedOff = 3;
+    std::vector<engine::GameObject*> crowd{fighter};
+    while (crowd.size() < kCrowd) crowd.push_back(Spawn("Character/StickMan"));
+    engine::GameObject* alone = Spawn("Character/StickMan");  // rebound before the same frame, outside the stage
+    const auto animatorOf = [](engine::GameObject* o) -> engine::Animator& {
+        return *o->GetComponent<engine::Animator>();
+    };
+    Step(0.f);
+    Step(0.05f);
+
+    bool rebound = false;
+    Probe().inside = [&](HitBoxProbe&, const std::string& name) {
+        if (name != "begin" || rebound) return;
+        rebound = true;
+        animatorOf(crowd[kRebound]).SetController(attackOnly);
+    };
+    animatorOf(alone).SetController(attackOnly);
+    Animator().SetFloat(kAttackSpeed, 20.f);  // the first fighter begins its next swing within the frame
+    Step(0.05f);
+    ASSERT_TRUE(rebound);
+    Animator().SetFloat(kAttackSpeed, 1.f);
+    EXPECT_EQ(PoseOf(animatorOf(crowd[kRebound])), PoseOf(animatorOf(alone)));
+
+    animatorOf(crowd[kSwitchedOff]).SetEnabled(false);
+    const std::vector<Quaternion> frozen = PoseOf(animatorOf(crowd[kSwitchedOff]));
+    for (int frame = 0; frame < 3; ++frame) Step(0.07f);
+    EXPECT_EQ(PoseOf(animatorOf(crowd[kSwitchedOff])), frozen);
+    EXPECT_EQ(PoseOf(animatorOf(crowd[kRebound])), PoseOf(animatorOf(alone)));
+    for (std::size_t i = 1; i < kCrowd; ++i) {
+        if (i == kRebound || i == kSwitchedOff) continue;
+        EXPECT_EQ(PoseOf(animatorOf(crowd[i])), PoseOf(animatorOf(crowd[1]))) << "fighter " << i;
+    }
+    EXPECT_NE(PoseOf(animatorOf(crowd[1])), frozen);
+}
+
 TEST_F(AnimatorTest, AMissingJointIsReportedOnceAndTheOthersStillPlay) {
     engine::ErrorReport::SetQuiet(true);
     engine::ErrorReport::ResetCount();
