@@ -7,6 +7,7 @@
 #include "engine/animation/AnimationEvents.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/PooledAllocator.h"
 
 namespace engine {
 
@@ -116,11 +117,11 @@ private:
     int FindParameter(int id) const;
 
     const AnimatorController* _controller = nullptr;
-    std::vector<float> _parameters;
-    std::vector<LayerState> _layers;
-    std::vector<BoundJoint> _joints;
-    std::vector<EventBinding> _bindings;
-    std::vector<std::uint32_t> _eventRanges;  // per layer: one start per event, then the end
+    PooledVector<float> _parameters;
+    PooledVector<LayerState> _layers;
+    PooledVector<BoundJoint> _joints;
+    PooledVector<EventBinding> _bindings;
+    PooledVector<std::uint32_t> _eventRanges;  // per layer: one start per event, then the end
     // The tree version of this object when every joint was last found alive
     // and below it; 0 while that is not known.
     std::uint64_t _jointsCheckedAt = 0;

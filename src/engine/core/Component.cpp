@@ -1,10 +1,15 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PooledMemory.h"
 #include "engine/core/Scene.h"
 #include "engine/time/Routine.h"
 
 namespace engine {
+
+void* Component::operator new(std::size_t size) { return PooledMemory::Allocate(size); }
+
+void Component::operator delete(void* block, std::size_t size) noexcept { PooledMemory::Release(block, size); }
 
 Component::~Component() {
     if (_firstRoutine != 0) RoutineScheduler::Get().StopAllOwnedBy(*this);

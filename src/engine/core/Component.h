@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/Object.h"
@@ -18,6 +19,11 @@ struct RoutineHandle;
 // every frame while active and enabled, OnDestroy just before it is freed.
 class Component : public Object {
 public:
+    // A crowd's components are visited every frame: they come from
+    // PooledMemory, on huge pages.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
     ~Component() override;
 
     GameObject& GetGameObject() const { return *_gameObject; }

@@ -6,6 +6,7 @@
 #include "engine/core/DeferredLook.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/PooledAllocator.h"
 
 namespace engine {
 
@@ -72,7 +73,7 @@ public:
     Transform* Parent() const { return _parent; }
     // Keeps the world placement when worldPositionStays, else the local values.
     void SetParent(Transform* parent, bool worldPositionStays = true);
-    const std::vector<Transform*>& Children() const { return _children; }
+    const PooledVector<Transform*>& Children() const { return _children; }
     std::size_t ChildCount() const { return _children.size(); }
     Transform* GetChild(std::size_t index) const { return _children[index]; }
     int SiblingIndex() const;
@@ -155,7 +156,7 @@ private:
     mutable Affine _localToWorld{1.f};
     mutable bool _inverseValid = false;
     GameObject& _gameObject;
-    std::vector<Transform*> _children;
+    PooledVector<Transform*> _children;
     std::uint64_t _treeVersion = ++s_treeEdits;
     mutable Matrix4 _worldToLocal{1.f};
     DeferredLook* _scaleLook = nullptr;
