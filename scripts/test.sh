@@ -19,10 +19,11 @@ fi
 if $web; then
     "$root/scripts/build-web.sh"
 fi
-ctest --output-on-failure --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --label-exclude 'windowed|web'
-ctest --output-on-failure --label-regex windowed
+# A build that lost its tests fails instead of passing with none run.
+ctest --output-on-failure --no-tests=error --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --label-exclude 'windowed|web'
+ctest --output-on-failure --no-tests=error --label-regex windowed
 if $web; then
-    ctest --output-on-failure --label-regex web
+    ctest --output-on-failure --no-tests=error --label-regex web
     # The fuzz build has its own sanitizers: once, in the plain pass.
     "$root/scripts/fuzz.sh" "${KORVO_FUZZ_SECONDS:-30}"
 fi
