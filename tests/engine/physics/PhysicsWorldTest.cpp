@@ -439,6 +439,98 @@ TEST_F(PhysicsWorldTest, ACrowdReportsExactlyThePairsThatStartToOverlapInIdOrder
     }
 }
 
+// Bodies that leave the world free their slots, and the bodies after them
+// move down with their placed shapes and objects without being placed
+// again; a collider that joins an object later, after the object's first
+// collider left, still never pairs with its object's others.
+TEST_F(PhysicsWorldTest, BodiesMovedDownByOthersLeavingKeepTheirShapesAndObjects) {
+    using Pair = std::pair<std::uint32_t, std::uint32_t>;
+    std::vector<engine::GameObject*> still;
+    for (int i = 0; i < 9; ++i) {
+        const std::string name = "still" + std::to_string(i);
+        const Vector3 at{4.f * static_cast<float>(i), 0.f, 0.f};
+        engine::GameObject* object = nullptr;
+        if (i % 3 == 0) {
+            object = Ball(name.c_str(), at, 0.5f);
+        } else if (i % 3 == 1) {
+            object = Crate(name.c_str(), at, {0.6f, 0.6f, 3.f});
+            object->GetTransform().SetRotation(glm::angleAxis(0.785f, Vector3(0, 1, 0)));
+        } else {
+            object = engine::GameObject::Create(name);
+            object->GetTransform().SetPosition(at);
+            auto& capsule = object->AddComponent<engine::CapsuleCollider>();
+            capsule.SetRadius(0.3f);
+            capsule.SetDirection(engine::CapsuleCollider::Direction::Z);
+            object->AddComponent<TriggerLog>();
+        }
+        // A second collider inside the first: the two must never pair.
+        object->AddComponent<engine::SphereCollider>().SetRadius(0.2f);
+        still.push_back(object);
+    }
+    std::vector<engine::GameObject*> probes;
+    for (int i = 0; i < 9; ++i) {
+        const std::string name = "probe" + std::to_string(i);
+        probes.push_back(Ball(name.c_str(), {4.f * static_cast<float>(i), 50.f, 0.f}, 0.4f));
+    }
+    std::vector<Pair> reported;
+    for (engine::GameObject* probe : probes) {
+        probe->GetComponent<TriggerLog>()->onEnter = [&reported](TriggerLog&, engine::Collider& other) {
+            reported.emplace_back(0u, other.ColliderId());
+        };
+    }
+    Steps();
+
+    // Two objects leave from the front, so every body left moves down by
+    // four slots, into a slot that held a body of another kind.
+    engine::Destroy(still[0]);
+    engine::Destroy(still[1]);
+    Steps();
+    // One object's first collider leaves, and the object gains a new one.
+    engine::GameObject* regrown = still[4];
+    engine::Collider* left = regrown->GetComponent<engine::BoxCollider>();
+    left->LeaveWorld();
+    Steps();
+    regrown->AddComponent<engine::SphereCollider>().SetRadius(0.45f);
+    Steps();
+    ASSERT_TRUE(g_log.empty()) << g_log.front();
+
+    // The probes move in among the still bodies, which do not move; each probe
+    // is told of exactly the still colliders it overlaps where they stand.
+    // No probe only touches a body, where rounding could have the bounds
+    // miss what the exact test meets.
+    std::size_t met = 0;
+    const Vector3 offsets[] = {{0.f, 0.f, 0.8f}, {0.f, 0.f, 1.6f}, {0.5f, 0.f, 0.5f}, {0.f, 0.3f, 1.5f},
+                               {0.55f, 0.f, 0.f}, {0.f, 0.f, 1.95f}, {0.62f, 0.f, 0.62f}};
+    for (const Vector3& offset : offsets) {
+        for (std::size_t i = 2; i < still.size(); ++i)
+            probes[i]->GetTransform().SetPosition(still[i]->GetTransform().Position() + offset);
+        std::vector<Pair> expected;
+        for (std::size_t i = 2; i < still.size(); ++i) {
+            for (const auto& component : still[i]->Components()) {
+                const auto* collider = dynamic_cast<const engine::Collider*>(component.get());
+                if (collider && collider != left &&
+                    engine::PhysicsWorld::Overlaps(ColliderOf(probes[i]), *collider))
+                    expected.emplace_back(0u, collider->ColliderId());
+            }
+        }
+        reported.clear();
+        g_log.clear();
+        Steps();
+        std::sort(reported.begin(), reported.end());
+        std::sort(expected.begin(), expected.end());
+        met += expected.size();
+        EXPECT_EQ(reported, expected) << "offset " << offset.x << " " << offset.y << " " << offset.z;
+        for (const std::string& line : g_log)
+            EXPECT_FALSE(line.starts_with("still") && line.find(">still") != std::string::npos) << line;
+        for (std::size_t i = 0; i < probes.size(); ++i)
+            probes[i]->GetTransform().SetPosition({4.f * static_cast<float>(i), 50.f, 0.f});
+        Steps();
+    }
+    // Of the 7 x 14 pairs tried, enough meet and enough miss to tell.
+    EXPECT_GT(met, 20u);
+    EXPECT_LT(met, 80u);
+}
+
 TEST_F(PhysicsWorldTest, AColliderSwitchedOffInACallbackReportsNothingMoreThatStep) {
     engine::GameObject* hub = Ball("hub", {0, 0, 0}, 1.f);
     hub->GetComponent<TriggerLog>()->onEnter = [](TriggerLog& self, engine::Collider&) {

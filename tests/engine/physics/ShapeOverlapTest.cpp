@@ -218,6 +218,13 @@ protected:
     }
 };
 
+// Counts the enters its object is told of.
+class EnterCount : public engine::Component {
+public:
+    int enters = 0;
+    void OnTriggerEnter(engine::Collider&) override { ++enters; }
+};
+
 TEST_F(ShapeOverlapTest, EveryPairOfShapesMeetsExactlyWhereItShould) {
     for (const Case& c : Cases()) {
         engine::Collider& a = Build(c.a);
@@ -226,6 +233,24 @@ TEST_F(ShapeOverlapTest, EveryPairOfShapesMeetsExactlyWhereItShould) {
         EXPECT_EQ(engine::PhysicsWorld::Overlaps(b, a), c.overlap) << c.name << " (other way round)";
         engine::Destroy(&a.GetTransform().Parent()->GetGameObject());
         engine::Destroy(&b.GetTransform().Parent()->GetGameObject());
+    }
+}
+
+// The trigger world keeps its own copies of the placed shapes and tests
+// those: each pair of the table, built in both orders so that either shape
+// takes the lower slot and id, meets in a step exactly where it should.
+TEST_F(ShapeOverlapTest, TheTriggerWorldsStepsMeetEveryPairExactlyWhereItShould) {
+    for (const Case& c : Cases()) {
+        for (const bool swapped : {false, true}) {
+            engine::Collider& a = Build(swapped ? c.b : c.a);
+            engine::Collider& b = Build(swapped ? c.a : c.b);
+            EnterCount& count = a.GetGameObject().AddComponent<EnterCount>();
+            Step(engine::Time::kFixedDeltaTime);
+            EXPECT_EQ(count.enters, c.overlap ? 1 : 0) << c.name << (swapped ? " (other way round)" : "");
+            engine::Destroy(&a.GetTransform().Parent()->GetGameObject());
+            engine::Destroy(&b.GetTransform().Parent()->GetGameObject());
+            Step(engine::Time::kFixedDeltaTime);
+        }
     }
 }
 
