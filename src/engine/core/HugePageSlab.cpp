@@ -16,4 +16,13 @@ char* NewHugePageSlab(std::size_t bytes) {
     return static_cast<char*>(slab);
 }
 
+void* LineAlignedFromHeap(std::size_t size) {
+    const std::size_t lines = size == 0 ? 1 : (size + kCacheLine - 1) / kCacheLine;
+    return ::operator new(kCacheLine * lines, std::align_val_t(kCacheLine));
+}
+
+void LineAlignedToHeap(void* block) noexcept {
+    ::operator delete(block, std::align_val_t(kCacheLine));
+}
+
 }  // namespace engine

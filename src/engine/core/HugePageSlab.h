@@ -29,4 +29,12 @@ constexpr std::size_t WholeHugePages(std::size_t bytes) {
     return (bytes + kHugePage - 1) / kHugePage * kHugePage;
 }
 
+inline constexpr std::size_t kCacheLine = 64;
+
+// A block of whole cache lines from the ordinary heap, starting on a line:
+// where a pool does not pool (a size it does not take, or everything under
+// the address sanitizer), its blocks still keep the lines to themselves.
+void* LineAlignedFromHeap(std::size_t size);
+void LineAlignedToHeap(void* block) noexcept;
+
 }  // namespace engine

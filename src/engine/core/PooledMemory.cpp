@@ -3,35 +3,24 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <new>
 
 #include "engine/core/HugePageSlab.h"
 
 namespace engine {
+
+#if defined(KORVO_POOLS_ON_HEAP)
+void* PooledMemory::Allocate(std::size_t size) {
+    return LineAlignedFromHeap(size);
+}
+void PooledMemory::Release(void* block, std::size_t) noexcept {
+    LineAlignedToHeap(block);
+}
+#else
 namespace {
 
 std::size_t Lines(std::size_t size) {
     return std::max<std::size_t>(1, (size + PooledMemory::kLine - 1) / PooledMemory::kLine);
 }
-
-void* FromHeap(std::size_t size) {
-    return ::operator new(Lines(size) * PooledMemory::kLine, std::align_val_t(PooledMemory::kLine));
-}
-void ToHeap(void* block) noexcept {
-    ::operator delete(block, std::align_val_t(PooledMemory::kLine));
-}
-
-}  // namespace
-
-#if defined(KORVO_POOLS_ON_HEAP)
-void* PooledMemory::Allocate(std::size_t size) {
-    return FromHeap(size);
-}
-void PooledMemory::Release(void* block, std::size_t) noexcept {
-    ToHeap(block);
-}
-#else
-namespace {
 
 struct FreeBlock {
     FreeBlock* next;
@@ -96,7 +85,7 @@ void Refill(SizeClass& sizeClass, std::size_t blockSize) {
 }  // namespace
 
 void* PooledMemory::Allocate(std::size_t size) {
-    if (size > kLargestPooled) return FromHeap(size);
+    if (size > kLargestPooled) return LineAlignedFromHeap(size);
     const std::size_t index = ClassOf(size);
     SizeClass& sizeClass = g_classes[index];
     if (!sizeClass.free) Refill(sizeClass, BlockSize(index));
@@ -107,7 +96,7 @@ void* PooledMemory::Allocate(std::size_t size) {
 
 void PooledMemory::Release(void* block, std::size_t size) noexcept {
     if (size > kLargestPooled) {
-        ToHeap(block);
+        LineAlignedToHeap(block);
         return;
     }
     SizeClass& sizeClass = g_classes[ClassOf(size)];

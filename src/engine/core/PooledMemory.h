@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "engine/core/HugePageSlab.h"
+
 namespace engine {
 
 // Memory for the many small things a crowd owns and visits every frame
@@ -13,7 +15,7 @@ namespace engine {
 // like everything else.
 class PooledMemory {
 public:
-    static constexpr std::size_t kLine = 64;
+    static constexpr std::size_t kLine = kCacheLine;
     static constexpr std::size_t kLargestPooled = 8192;
 
     static void* Allocate(std::size_t size);

@@ -1,29 +1,22 @@
 #include "engine/core/SceneObjectMemory.h"
 
 #include <algorithm>
-#include <new>
 
 #include "engine/core/HugePageSlab.h"
 
 namespace engine {
+
+#if defined(KORVO_POOLS_ON_HEAP)
+// Under the address sanitizer every object goes to the heap, so that one
+// touched after it was freed is caught instead of hidden by reuse.
+void* SceneObjectMemory::Allocate(std::size_t size) { return LineAlignedFromHeap(size); }
+void SceneObjectMemory::Release(void* block, std::size_t) noexcept { LineAlignedToHeap(block); }
+#else
 namespace {
 
 std::size_t Rounded(std::size_t size) {
     return (size + SceneObjectMemory::kLine - 1) / SceneObjectMemory::kLine * SceneObjectMemory::kLine;
 }
-
-void* Aligned(std::size_t size) { return ::operator new(Rounded(size), std::align_val_t(SceneObjectMemory::kLine)); }
-void FreeAligned(void* block) { ::operator delete(block, std::align_val_t(SceneObjectMemory::kLine)); }
-
-}  // namespace
-
-#if defined(KORVO_POOLS_ON_HEAP)
-// Under the address sanitizer every object goes to the heap, so that one
-// touched after it was freed is caught instead of hidden by reuse.
-void* SceneObjectMemory::Allocate(std::size_t size) { return Aligned(size); }
-void SceneObjectMemory::Release(void* block, std::size_t) noexcept { FreeAligned(block); }
-#else
-namespace {
 
 struct FreeBlock {
     FreeBlock* next;
@@ -37,7 +30,7 @@ std::size_t g_made = 0;
 
 void* SceneObjectMemory::Allocate(std::size_t size) {
     if (g_blockSize == 0) g_blockSize = Rounded(size);
-    if (Rounded(size) != g_blockSize) return Aligned(size);
+    if (Rounded(size) != g_blockSize) return LineAlignedFromHeap(size);
     if (!g_free) {
         // As large as all made before: a crowd's objects come in a few slabs.
         const std::size_t wanted = std::max(g_made * g_blockSize, kHugePage);
@@ -58,7 +51,7 @@ void* SceneObjectMemory::Allocate(std::size_t size) {
 
 void SceneObjectMemory::Release(void* block, std::size_t size) noexcept {
     if (Rounded(size) != g_blockSize) {
-        FreeAligned(block);
+        LineAlignedToHeap(block);
         return;
     }
     auto* freeBlock = static_cast<FreeBlock*>(block);

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "engine/core/HugePageSlab.h"
+
 namespace engine {
 
 // Memory for scene objects. Blocks start on a cache line and come from slabs
@@ -11,7 +13,7 @@ namespace engine {
 // are never returned. Main thread only, like everything else.
 class SceneObjectMemory {
 public:
-    static constexpr std::size_t kLine = 64;
+    static constexpr std::size_t kLine = kCacheLine;
 
     static void* Allocate(std::size_t size);
     static void Release(void* block, std::size_t size) noexcept;
