@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,13 +81,27 @@ private:
 // hemisphere and less than kMaxRowAngle apart, so no sign check is needed and
 // the blend is so close to unit length that two Newton steps from 1 normalise
 // it to float precision, without a square root or a division.
+//
+// Every joint of every fighter goes through here each frame, so the four
+// components go four lanes wide. Each lane does the float operations of the
+// scalar nlerp, and the length sums in glm's order for quaternions,
+// (w w + x x) + (y y + z z): a pose is the same to the last bit on every build.
 inline Quaternion BlendSamples(const Quaternion& a, const Quaternion& b, float fraction) {
-    const Quaternion mixed(a.w + (b.w - a.w) * fraction, a.x + (b.x - a.x) * fraction,
-                           a.y + (b.y - a.y) * fraction, a.z + (b.z - a.z) * fraction);
-    const float d = glm::dot(mixed, mixed);
+    using Lanes = float __attribute__((vector_size(16)));  // x, y, z, w as a Quaternion holds them
+    static_assert(sizeof(Quaternion) == sizeof(Lanes));
+    Lanes from;
+    Lanes to;
+    std::memcpy(&from, &a, sizeof from);
+    std::memcpy(&to, &b, sizeof to);
+    const Lanes mixed = from + (to - from) * Lanes{fraction, fraction, fraction, fraction};
+    const Lanes squares = mixed * mixed;
+    const float d = (squares[3] + squares[0]) + (squares[1] + squares[2]);
     float inverse = 1.5f - 0.5f * d;
     inverse *= 1.5f - 0.5f * d * inverse * inverse;
-    return mixed * inverse;
+    const Lanes unit = mixed * Lanes{inverse, inverse, inverse, inverse};
+    Quaternion result;
+    std::memcpy(&result, &unit, sizeof result);
+    return result;
 }
 
 }  // namespace engine
