@@ -259,14 +259,17 @@ bool Animator::JointsKnownAlive() {
 
 void Animator::WritePose() {
     const bool alive = JointsKnownAlive();
+    // Held in a local: the stamp each write takes could, for all the compiler
+    // knows, be the list's own storage, and it would be read again every joint.
+    const BoundJoint* const joints = _joints.data();
     for (const LayerState& layer : _layers) {
         if (layer.firstJoint == layer.endJoint) continue;
         const AnimationClip::SamplePoint point = layer.clip->Locate(layer.time);
-        for (std::uint32_t j = layer.firstJoint; j < layer.endJoint; ++j) {
-            const BoundJoint& joint = _joints[j];
-            if (!joint.transform || !(alive || ObjectTable::IsAlive(joint.slot, joint.generation))) continue;
-            joint.transform->SetLocalRotation(
-                BlendSamples(point.before[joint.clipJoint], point.after[joint.clipJoint], point.fraction));
+        const BoundJoint* const end = joints + layer.endJoint;
+        for (const BoundJoint* joint = joints + layer.firstJoint; joint != end; ++joint) {
+            if (!joint->transform || !(alive || ObjectTable::IsAlive(joint->slot, joint->generation))) continue;
+            joint->transform->SetLocalRotation(
+                BlendSamples(point.before[joint->clipJoint], point.after[joint->clipJoint], point.fraction));
         }
     }
 }
