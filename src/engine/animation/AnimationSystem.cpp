@@ -49,10 +49,7 @@ void AnimationSystem::RunStage() {
     // than a miss on a crowd's memory; a step of one came too late).
     const auto ahead = [this, count](std::size_t i) { return i < count ? _animators[i] : nullptr; };
     for (std::size_t i = 0; i < count; ++i) {
-        if (const Animator* next = ahead(i + 8)) {
-            __builtin_prefetch(next);
-            __builtin_prefetch(reinterpret_cast<const char*>(next) + sizeof(Animator) - 1);
-        }
+        if (const Animator* next = ahead(i + 8)) next->PrefetchSelf();
         if (const Animator* next = ahead(i + 4)) next->PrefetchState();
         if (const Animator* next = ahead(i + 2)) next->PrefetchJoints();
         Animator* animator = _animators[i];

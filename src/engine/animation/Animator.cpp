@@ -105,6 +105,11 @@ void PrefetchBytes(const void* start, std::size_t bytes) {
 }
 }  // namespace
 
+void Animator::PrefetchSelf() const {
+    __builtin_prefetch(this);
+    __builtin_prefetch(reinterpret_cast<const char*>(&_joints + 1) - 1);
+}
+
 void Animator::PrefetchState() const {
     PrefetchBytes(_layers.data(), _layers.size() * sizeof(LayerState));
     PrefetchBytes(_joints.data(), _joints.size() * sizeof(BoundJoint));

@@ -97,7 +97,9 @@ private:
     };
 
     // Cache warming for the stage, a few animators ahead of the one it works on:
-    // first this object's own per-frame blocks, then its joints' transforms.
+    // first the lines of this object that it reads, then its own per-frame
+    // blocks, then its joints' transforms.
+    void PrefetchSelf() const;
     void PrefetchState() const;
     void PrefetchJoints() const;
 
@@ -116,20 +118,25 @@ private:
     bool JointsKnownAlive();
     int FindParameter(int id) const;
 
-    const AnimatorController* _controller = nullptr;
-    PooledVector<float> _parameters;
-    PooledVector<LayerState> _layers;
-    PooledVector<BoundJoint> _joints;
-    PooledVector<EventBinding> _bindings;
-    PooledVector<std::uint32_t> _eventRanges;  // per layer: one start per event, then the end
+    // What the stage reads of every animator each frame comes first, so that
+    // with the component's own fields it fills the object's first two lines
+    // (components start on a line); the rest is read when the animator is
+    // set up or an event fires.
     // The tree version of this object when every joint was last found alive
     // and below it; 0 while that is not known.
     std::uint64_t _jointsCheckedAt = 0;
     // Moves on whenever the animator is switched off or rebound, so a frame in
     // progress can tell that it must stop.
     std::uint32_t _epoch = 0;
-    int _systemIndex = -1;
     bool _handlersBound = false;
+    PooledVector<LayerState> _layers;
+    PooledVector<BoundJoint> _joints;  // the last of the stage's fields
+
+    const AnimatorController* _controller = nullptr;
+    int _systemIndex = -1;
+    PooledVector<float> _parameters;
+    PooledVector<EventBinding> _bindings;
+    PooledVector<std::uint32_t> _eventRanges;  // per layer: one start per event, then the end
 };
 
 }  // namespace engine
