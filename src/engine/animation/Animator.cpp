@@ -59,10 +59,12 @@ void Animator::ResetParameters() {
 }
 
 void Animator::UpdateLayerSpeeds() {
-    for (LayerState& layer : _layers) {
+    // The layers are bound from the controller, one state for each of its layers.
+    for (std::size_t l = 0; l < _layers.size(); ++l) {
+        const AnimatorController::Layer& layer = _controller->Layers()[l];
         const float parameter =
             layer.speedParameter >= 0 ? _parameters[static_cast<std::size_t>(layer.speedParameter)] : 1.f;
-        layer.effectiveSpeed = layer.speed * parameter;
+        _layers[l].effectiveSpeed = layer.speed * parameter;
     }
 }
 
@@ -132,7 +134,7 @@ void Animator::BindJoints() {
     const auto& layers = _controller->Layers();
     for (std::size_t l = 0; l < layers.size(); ++l) {
         const AnimationClip& clip = *layers[l].clip;
-        LayerState state{&clip, layers[l].speed, layers[l].speedParameter};
+        LayerState state{&clip};
         state.firstJoint = static_cast<std::uint32_t>(_joints.size());
         for (std::size_t c = 0; c < clip.JointCount(); ++c) {
             const std::string& path = clip.JointPath(c);

@@ -72,11 +72,11 @@ public:
 private:
     friend class AnimationSystem;
 
+    // The layer's speed and its parameter stay in the controller: two layers'
+    // states then fill one line, read every frame.
     struct LayerState {
         const AnimationClip* clip;
-        float speed;
-        int speedParameter;
-        float effectiveSpeed = 0.f;  // speed x its parameter, kept up to date by SetFloat
+        float effectiveSpeed = 0.f;  // the layer's speed x its parameter, kept up to date by SetFloat
         float time = 0.f;
         std::uint32_t nextEvent = 0;   // first event at or after `time`
         std::uint32_t eventBase = 0;   // this layer's first entry in _eventRanges
