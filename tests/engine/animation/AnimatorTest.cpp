@@ -145,6 +145,27 @@ TEST_F(AnimatorTest, EveryPassOfAnEventsTimeFiresItOnceInTimeOrder) {
     }
 }
 
+TEST_F(AnimatorTest, EachLayerPlaysAtItsOwnSpeedTimesItsParameterAcrossControllers) {
+    const auto* paced = engine::AssetStore::Load<engine::AnimatorController>("Animation/Paced");
+    ASSERT_NE(paced, nullptr);
+    Step(0.f);
+    Animator().SetController(paced);
+    Step(0.2f);  // run at half speed, attack at a quarter times its default of 2
+    EXPECT_NEAR(Animator().LayerTime(0), 0.1f, 1e-5f);
+    EXPECT_NEAR(Animator().LayerTime(1), 0.1f, 1e-5f);
+    Animator().SetFloat(kAttackSpeed, 4.f);
+    Step(0.2f);
+    EXPECT_NEAR(Animator().LayerTime(0), 0.2f, 1e-5f);
+    EXPECT_NEAR(Animator().LayerTime(1), 0.3f, 1e-5f);
+
+    // Back on the plain controller every layer plays at its parameter alone.
+    Animator().SetController(engine::AssetStore::Load<engine::AnimatorController>("Animation/Fighter"));
+    Animator().SetFloat(kRunSpeed, 2.f);
+    Step(0.1f);
+    EXPECT_NEAR(Animator().LayerTime(0), 0.2f, 1e-5f);
+    EXPECT_NEAR(Animator().LayerTime(1), 0.1f, 1e-5f);
+}
+
 TEST_F(AnimatorTest, SwitchedOffItFreezesAndSwitchedOnItResumesWithDefaultParameters) {
     Step(0.f);
     Animator().SetFloat(kAttackSpeed, 2.f);
