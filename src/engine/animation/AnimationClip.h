@@ -82,10 +82,12 @@ private:
 // the blend is so close to unit length that two Newton steps from 1 normalise
 // it to float precision, without a square root or a division.
 //
-// Every joint of every fighter goes through here each frame, so the four
-// components go four lanes wide. Each lane does the float operations of the
-// scalar nlerp, and the length sums in glm's order for quaternions,
-// (w w + x x) + (y y + z z): a pose is the same to the last bit on every build.
+// Every joint of every fighter goes through here each frame, so the blend
+// goes four lanes wide, the length and its Newton steps too. Each lane does
+// the float operations of the scalar nlerp, and the length sums glm's way for
+// quaternions, (w w + x x) + (y y + z z): every lane holds the same sums, only
+// the two terms of some swapped, which a float sum does not mind. A pose is
+// thus the same to the last bit on every build.
 inline Quaternion BlendSamples(const Quaternion& a, const Quaternion& b, float fraction) {
     using Lanes = float __attribute__((vector_size(16)));  // x, y, z, w as a Quaternion holds them
     static_assert(sizeof(Quaternion) == sizeof(Lanes));
@@ -93,12 +95,13 @@ inline Quaternion BlendSamples(const Quaternion& a, const Quaternion& b, float f
     Lanes to;
     std::memcpy(&from, &a, sizeof from);
     std::memcpy(&to, &b, sizeof to);
-    const Lanes mixed = from + (to - from) * Lanes{fraction, fraction, fraction, fraction};
+    const Lanes mixed = from + (to - from) * fraction;
     const Lanes squares = mixed * mixed;
-    const float d = (squares[3] + squares[0]) + (squares[1] + squares[2]);
-    float inverse = 1.5f - 0.5f * d;
+    const Lanes pairs = squares + __builtin_shufflevector(squares, squares, 3, 2, 1, 0);  // x x + w w, y y + z z
+    const Lanes d = pairs + __builtin_shufflevector(pairs, pairs, 1, 0, 3, 2);
+    Lanes inverse = 1.5f - 0.5f * d;
     inverse *= 1.5f - 0.5f * d * inverse * inverse;
-    const Lanes unit = mixed * Lanes{inverse, inverse, inverse, inverse};
+    const Lanes unit = mixed * inverse;
     Quaternion result;
     std::memcpy(&result, &unit, sizeof result);
     return result;
