@@ -266,8 +266,9 @@ bool Animator::JointsKnownAlive() {
 
 void Animator::WritePose() {
     const bool alive = JointsKnownAlive();
-    // Held in a local: the stamp each write takes could, for all the compiler
-    // knows, be the list's own storage, and it would be read again every joint.
+    // Read once: the liveness look-up below is a call, after which the list's
+    // storage would be read again for every joint. Held here, the loop for
+    // joints known alive makes no call and keeps the change stamp in a register.
     const BoundJoint* const joints = _joints.data();
     for (const LayerState& layer : _layers) {
         if (layer.firstJoint == layer.endJoint) continue;
