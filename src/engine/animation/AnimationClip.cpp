@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <string_view>
 
@@ -234,18 +235,22 @@ std::unique_ptr<AnimationClip> AnimationClip::Load(const Json& document, DecodeC
         if (BakeRows(keys, clip->_length, clip->_segments, clip->_rows)) break;
         if (rate == kMaxSampleRate) context.Fail("joints that turn less than 20000 degrees a second");
     }
-    clip->_rowsPerSecond = static_cast<float>(clip->_segments) / clip->_length;
+    clip->_lastRow = static_cast<float>(clip->_segments);
+    clip->_rowsPerSecond = clip->_lastRow / clip->_length;
     return clip;
 }
 
 AnimationClip::SamplePoint AnimationClip::Locate(float time) const {
     float position = time * _rowsPerSecond;
-    const float last = static_cast<float>(_segments);
-    position = position < 0.f ? 0.f : (position > last ? last : position);
-    std::size_t row = static_cast<std::size_t>(position);
-    if (row >= _segments) row = _segments - 1;
+    position = position < 0.f ? 0.f : (position > _lastRow ? _lastRow : position);
+    // Every layer of every animator locates its time each frame: the row goes
+    // through signed conversions, one instruction each way where unsigned ones
+    // branch. Rows are far fewer than 2^63, so the values are the same.
+    std::int64_t row = static_cast<std::int64_t>(position);
+    if (static_cast<std::size_t>(row) >= _segments) row = static_cast<std::int64_t>(_segments) - 1;
+    const auto first = static_cast<std::size_t>(row);
     const std::size_t stride = _jointPaths.size();
-    return {_rows.data() + row * stride, _rows.data() + (row + 1) * stride, position - static_cast<float>(row)};
+    return {_rows.data() + first * stride, _rows.data() + (first + 1) * stride, position - static_cast<float>(row)};
 }
 
 Quaternion AnimationClip::Sample(std::size_t joint, float time) const {

@@ -72,6 +72,7 @@ private:
     float _length = 0.f;
     float _rowsPerSecond = 0.f;
     std::size_t _segments = 0;                 // rows - 1
+    float _lastRow = 0.f;                      // _segments as a float, for Locate's clamp
     std::vector<std::string> _jointPaths;
     std::vector<Quaternion> _rows;             // (_segments + 1) rows of JointCount() rotations
     std::vector<Event> _events;

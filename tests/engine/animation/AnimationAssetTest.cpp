@@ -56,6 +56,8 @@ TEST_F(AnimationAssetTest, ClipsInterpolateTheirEulerKeysLinearlyOrSmoothly) {
         {"smooth at a key", 0, 0.1f, {10, 0, 0}},
         {"linear between keys", 1, 0.05f, {5, 0, 0}},
         {"holding the last key", 1, 0.75f, {50, 0, 0}},
+        {"the first row", 0, 0.f, {0, 0, 0}},
+        {"the last row, just before the length", 3, 0.9999f, {0, 0, 0}},
         {"angles, not rotations, are blended: a full turn", 2, 0.125f, {0, 90, 0}},
         {"three quarters of the turn", 2, 0.375f, {0, 270, 0}},
         // A closed loop wraps its end slopes: (60 - 30) / (0.25 + 1 - 0.5) = 40 degrees per
