@@ -208,6 +208,19 @@ void RoutineScheduler::UnlinkFromOwner(std::uint32_t index) {
     slot.prevOwned = slot.nextOwned = 0;
 }
 
+// Each step is a chain of loads (entry, slot, frame, then what the routine
+// reads), which a crowd's routines would otherwise wait out one by one. The
+// frame's address is read from a slot asked for some steps before. Only
+// hints: an entry that has ended since is harmless.
+void RoutineScheduler::PrefetchAhead(std::size_t next) const {
+    constexpr std::size_t kSlotsAhead = 8;
+    constexpr std::size_t kFramesAhead = 4;
+    if (next + kSlotsAhead < _nextFrame.size()) __builtin_prefetch(&_slots[_nextFrame[next + kSlotsAhead].slot]);
+    if (next + kFramesAhead < _nextFrame.size()) {
+        __builtin_prefetch(_slots[_nextFrame[next + kFramesAhead].slot].handle.address());
+    }
+}
+
 void RoutineScheduler::ResumeDue() {
     const std::uint64_t frame = Time::FrameCount();
     WakeSleepers(frame, Time::DeltaTime());
@@ -219,6 +232,7 @@ void RoutineScheduler::ResumeDue() {
     std::size_t d = 0;
     while (k < _nextFrame.size() || d < _due.size()) {
         const bool woken = d < _due.size() && (k == _nextFrame.size() || _due[d].order < _nextFrame[k].order);
+        if (!woken) PrefetchAhead(k);
         const OrderEntry entry = woken ? _due[d++] : _nextFrame[k++];
         if (!IsCurrent(entry)) continue;
         const Slot& slot = _slots[entry.slot];

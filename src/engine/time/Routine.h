@@ -166,6 +166,9 @@ private:
     void WakeSleepers(std::uint64_t frame, double delta);
     // Drops the runs' ended waits from _sleeping once they fill most of it.
     void SqueezeSleepers();
+    // Asks for the slot and the frame of routines a few places further down
+    // the next-frame list than `next`.
+    void PrefetchAhead(std::size_t next) const;
 
     std::vector<Slot> _slots = std::vector<Slot>(1);  // slot 0 means "none"
     std::vector<std::uint32_t> _freeSlots;
