@@ -99,6 +99,7 @@ private:
     bool _isDead = false;
     bool _isLoseCtrl = false;
     bool _isPause = false;
+    engine::Ref<Weapon> _curEquipWeapon;  // read by every swing's hit-box events
     engine::SkinnedMeshRenderer* _hair = nullptr;
     engine::SkinnedMeshRenderer* _body = nullptr;
     engine::Collider* _collider = nullptr;
@@ -106,7 +107,6 @@ private:
     engine::Animator* _animator = nullptr;
     engine::Transform* _weaponParent = nullptr;
     engine::Transform* _arrackArea = nullptr;
-    engine::Ref<Weapon> _curEquipWeapon;
     float _attackSpeed = 0.f;
     int _lifeCount = 0;
     int _level = 1;
@@ -115,8 +115,6 @@ private:
     Callback _onDead;
     Callback _onLevelUp;
     Callback _onKilled;
-    Callback _onHitBoxAniEvent;
-    Callback _offHitBoxAniEvent;
 };
 
 }  // namespace Korvo_Project
