@@ -34,7 +34,10 @@ void WaitForSeconds::await_suspend(Routine::Handle handle) const noexcept {
     RoutineScheduler::Get().SetWait(handle.promise().slot, RoutineScheduler::WaitKind::Seconds, seconds);
 }
 
+constinit RoutineScheduler RoutineScheduler::s_scheduler;
+
 std::uint32_t RoutineScheduler::AllocateSlot() {
+    if (_slots.empty()) _slots.emplace_back();
     if (!_freeSlots.empty()) {
         const std::uint32_t slot = _freeSlots.back();
         _freeSlots.pop_back();
@@ -93,14 +96,9 @@ bool RoutineScheduler::IsCurrent(const OrderEntry& entry) const {
     return slot.alive && slot.generation == entry.generation;
 }
 
-void RoutineScheduler::File(const OrderEntry& entry, std::vector<OrderEntry>& nextFrame) {
+void RoutineScheduler::FileOutOfTurn(const OrderEntry& entry, std::vector<OrderEntry>& nextFrame) {
     const Slot& slot = _slots[entry.slot];
     if (slot.wait != WaitKind::Seconds) {
-        // Nearly always the youngest so far: its place is at the end.
-        if (nextFrame.empty() || nextFrame.back().order < entry.order) {
-            nextFrame.push_back(entry);
-            return;
-        }
         // A routine started by another during its first step is filed first,
         // though it started later: it goes back past it.
         auto at = nextFrame.end();

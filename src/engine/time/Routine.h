@@ -96,10 +96,9 @@ struct WaitForNextFrame {
 // The due ones join the next-frame list in start order as they wake.
 class RoutineScheduler {
 public:
-    static RoutineScheduler& Get() {
-        static RoutineScheduler scheduler;
-        return scheduler;
-    }
+    // Constant-initialised: every wait asks for it, and a function-local
+    // one would be checked for construction each time.
+    static RoutineScheduler& Get() { return s_scheduler; }
 
     RoutineHandle Start(Component& owner, Routine routine);
     void Stop(RoutineHandle handle);
@@ -161,7 +160,17 @@ private:
     }
     bool IsCurrent(const OrderEntry& entry) const;
     // Files a routine that has just stepped under the wait it is in now.
-    void File(const OrderEntry& entry, std::vector<OrderEntry>& nextFrame);
+    // Inline: nearly every step ends waiting for the next frame, filed last.
+    void File(const OrderEntry& entry, std::vector<OrderEntry>& nextFrame) {
+        const bool youngest = nextFrame.empty() || nextFrame.back().order < entry.order;
+        if (youngest && _slots[entry.slot].wait != WaitKind::Seconds) {
+            nextFrame.push_back(entry);
+            return;
+        }
+        FileOutOfTurn(entry, nextFrame);
+    }
+    // A routine asleep, or one filed before an older routine it started.
+    void FileOutOfTurn(const OrderEntry& entry, std::vector<OrderEntry>& nextFrame);
     // Moves the waits for seconds that end this frame to _due, in start order.
     void WakeSleepers(std::uint64_t frame, double delta);
     // Drops the runs' ended waits from _sleeping once they fill most of it.
@@ -170,7 +179,7 @@ private:
     // the next-frame list than `next`.
     void PrefetchAhead(std::size_t next) const;
 
-    std::vector<Slot> _slots = std::vector<Slot>(1);  // slot 0 means "none"
+    std::vector<Slot> _slots;  // slot 0 means "none", taken with the first start
     std::vector<std::uint32_t> _freeSlots;
     std::vector<OrderEntry> _nextFrame;  // in start order
     std::vector<OrderEntry> _nextFrameAfterPass;  // the next pass's list, while a pass runs
@@ -182,6 +191,8 @@ private:
     std::uint64_t _nextOrder = 0;
     std::size_t _runningCount = 0;
     bool _inPass = false;
+
+    static constinit RoutineScheduler s_scheduler;
 
     friend struct WaitForSeconds;
     friend struct WaitForNextFrame;
