@@ -37,13 +37,17 @@ void WaitForSeconds::await_suspend(Routine::Handle handle) const noexcept {
 constinit RoutineScheduler RoutineScheduler::s_scheduler;
 
 std::uint32_t RoutineScheduler::AllocateSlot() {
-    if (_slots.empty()) _slots.emplace_back();
+    if (_slots.empty()) {
+        _slots.emplace_back();
+        _links.emplace_back();
+    }
     if (!_freeSlots.empty()) {
         const std::uint32_t slot = _freeSlots.back();
         _freeSlots.pop_back();
         return slot;
     }
     _slots.emplace_back();
+    _links.emplace_back();
     return static_cast<std::uint32_t>(_slots.size() - 1);
 }
 
@@ -53,7 +57,6 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     Slot& slot = _slots[index];
     slot.handle = routine.Release();
     slot.handle.promise().slot = index;
-    slot.order = _nextOrder++;
     slot.alive = true;
     slot.running = false;
     slot.stopRequested = false;
@@ -61,7 +64,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     slot.waitFrame = Time::FrameCount();
     ++_runningCount;
     LinkToOwner(index, owner);
-    const OrderEntry entry{slot.order, index, slot.generation};
+    const OrderEntry entry{_nextOrder++, index, slot.generation};
     if (Resume(index)) File(entry, _inPass ? _startedInPass : _nextFrame);
     return {index, entry.generation};
 }
@@ -179,31 +182,31 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 void RoutineScheduler::StopAllOwnedBy(Component& owner) {
     std::uint32_t index = owner._firstRoutine;
     while (index != 0) {
-        const std::uint32_t next = _slots[index].nextOwned;
+        const std::uint32_t next = _links[index].nextOwned;
         Stop({index, _slots[index].generation});
         index = next;
     }
 }
 
 void RoutineScheduler::LinkToOwner(std::uint32_t index, Component& owner) {
-    Slot& slot = _slots[index];
-    slot.owner = &owner;
-    slot.prevOwned = 0;
-    slot.nextOwned = owner._firstRoutine;
-    if (owner._firstRoutine != 0) _slots[owner._firstRoutine].prevOwned = index;
+    OwnerLinks& links = _links[index];
+    links.owner = &owner;
+    links.prevOwned = 0;
+    links.nextOwned = owner._firstRoutine;
+    if (owner._firstRoutine != 0) _links[owner._firstRoutine].prevOwned = index;
     owner._firstRoutine = index;
 }
 
 void RoutineScheduler::UnlinkFromOwner(std::uint32_t index) {
-    Slot& slot = _slots[index];
-    if (slot.prevOwned != 0) {
-        _slots[slot.prevOwned].nextOwned = slot.nextOwned;
-    } else if (slot.owner) {
-        slot.owner->_firstRoutine = slot.nextOwned;
+    OwnerLinks& links = _links[index];
+    if (links.prevOwned != 0) {
+        _links[links.prevOwned].nextOwned = links.nextOwned;
+    } else if (links.owner) {
+        links.owner->_firstRoutine = links.nextOwned;
     }
-    if (slot.nextOwned != 0) _slots[slot.nextOwned].prevOwned = slot.prevOwned;
-    slot.owner = nullptr;
-    slot.prevOwned = slot.nextOwned = 0;
+    if (links.nextOwned != 0) _links[links.nextOwned].prevOwned = links.prevOwned;
+    links.owner = nullptr;
+    links.prevOwned = links.nextOwned = 0;
 }
 
 // Each step is a chain of loads (entry, slot, frame, then what the routine

@@ -112,19 +112,22 @@ public:
 
 private:
     enum class WaitKind : std::uint8_t { None, NextFrame, Seconds };
-    struct Slot {
+    // What a step reads and writes, two to a cache line; the owner links,
+    // touched only when a routine starts or ends, are kept apart.
+    struct alignas(32) Slot {
         Routine::Handle handle;
-        Component* owner = nullptr;
-        std::uint64_t order = 0;  // when it started: the resume order
-        std::uint32_t generation = 1;
-        std::uint32_t prevOwned = 0;
-        std::uint32_t nextOwned = 0;
         std::uint64_t waitFrame = 0;
         double waitSeconds = 0.0;
+        std::uint32_t generation = 1;
         WaitKind wait = WaitKind::None;
         bool alive = false;
         bool running = false;
         bool stopRequested = false;
+    };
+    struct OwnerLinks {
+        Component* owner = nullptr;
+        std::uint32_t prevOwned = 0;
+        std::uint32_t nextOwned = 0;
     };
     struct OrderEntry {
         std::uint64_t order;
@@ -180,6 +183,7 @@ private:
     void PrefetchAhead(std::size_t next) const;
 
     std::vector<Slot> _slots;  // slot 0 means "none", taken with the first start
+    std::vector<OwnerLinks> _links;  // by slot
     std::vector<std::uint32_t> _freeSlots;
     std::vector<OrderEntry> _nextFrame;  // in start order
     std::vector<OrderEntry> _nextFrameAfterPass;  // the next pass's list, while a pass runs
