@@ -34,13 +34,20 @@ void WaitForSeconds::await_suspend(Routine::Handle handle) const noexcept {
     RoutineScheduler::Get().SetWait(handle.promise().slot, RoutineScheduler::WaitKind::Seconds, seconds);
 }
 
+constinit RoutineScheduler RoutineScheduler::s_scheduler;
+
 std::uint32_t RoutineScheduler::AllocateSlot() {
+    if (_slots.empty()) {
+        _slots.emplace_back();
+        _links.emplace_back();
+    }
     if (!_freeSlots.empty()) {
         const std::uint32_t slot = _freeSlots.back();
         _freeSlots.pop_back();
         return slot;
     }
     _slots.emplace_back();
+    _links.emplace_back();
     return static_cast<std::uint32_t>(_slots.size() - 1);
 }
 
@@ -50,7 +57,6 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     Slot& slot = _slots[index];
     slot.handle = routine.Release();
     slot.handle.promise().slot = index;
-    slot.order = _nextOrder++;
     slot.alive = true;
     slot.running = false;
     slot.stopRequested = false;
@@ -58,7 +64,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     slot.waitFrame = Time::FrameCount();
     ++_runningCount;
     LinkToOwner(index, owner);
-    const OrderEntry entry{slot.order, index, slot.generation};
+    const OrderEntry entry{_nextOrder++, index, slot.generation};
     if (Resume(index)) File(entry, _inPass ? _startedInPass : _nextFrame);
     return {index, entry.generation};
 }
@@ -93,14 +99,9 @@ bool RoutineScheduler::IsCurrent(const OrderEntry& entry) const {
     return slot.alive && slot.generation == entry.generation;
 }
 
-void RoutineScheduler::File(const OrderEntry& entry, std::vector<OrderEntry>& nextFrame) {
+void RoutineScheduler::FileOutOfTurn(const OrderEntry& entry, std::vector<OrderEntry>& nextFrame) {
     const Slot& slot = _slots[entry.slot];
     if (slot.wait != WaitKind::Seconds) {
-        // Nearly always the youngest so far: its place is at the end.
-        if (nextFrame.empty() || nextFrame.back().order < entry.order) {
-            nextFrame.push_back(entry);
-            return;
-        }
         // A routine started by another during its first step is filed first,
         // though it started later: it goes back past it.
         auto at = nextFrame.end();
@@ -181,31 +182,44 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 void RoutineScheduler::StopAllOwnedBy(Component& owner) {
     std::uint32_t index = owner._firstRoutine;
     while (index != 0) {
-        const std::uint32_t next = _slots[index].nextOwned;
+        const std::uint32_t next = _links[index].nextOwned;
         Stop({index, _slots[index].generation});
         index = next;
     }
 }
 
 void RoutineScheduler::LinkToOwner(std::uint32_t index, Component& owner) {
-    Slot& slot = _slots[index];
-    slot.owner = &owner;
-    slot.prevOwned = 0;
-    slot.nextOwned = owner._firstRoutine;
-    if (owner._firstRoutine != 0) _slots[owner._firstRoutine].prevOwned = index;
+    OwnerLinks& links = _links[index];
+    links.owner = &owner;
+    links.prevOwned = 0;
+    links.nextOwned = owner._firstRoutine;
+    if (owner._firstRoutine != 0) _links[owner._firstRoutine].prevOwned = index;
     owner._firstRoutine = index;
 }
 
 void RoutineScheduler::UnlinkFromOwner(std::uint32_t index) {
-    Slot& slot = _slots[index];
-    if (slot.prevOwned != 0) {
-        _slots[slot.prevOwned].nextOwned = slot.nextOwned;
-    } else if (slot.owner) {
-        slot.owner->_firstRoutine = slot.nextOwned;
+    OwnerLinks& links = _links[index];
+    if (links.prevOwned != 0) {
+        _links[links.prevOwned].nextOwned = links.nextOwned;
+    } else if (links.owner) {
+        links.owner->_firstRoutine = links.nextOwned;
     }
-    if (slot.nextOwned != 0) _slots[slot.nextOwned].prevOwned = slot.prevOwned;
-    slot.owner = nullptr;
-    slot.prevOwned = slot.nextOwned = 0;
+    if (links.nextOwned != 0) _links[links.nextOwned].prevOwned = links.prevOwned;
+    links.owner = nullptr;
+    links.prevOwned = links.nextOwned = 0;
+}
+
+// Each step is a chain of loads (entry, slot, frame, then what the routine
+// reads), which a crowd's routines would otherwise wait out one by one. The
+// frame's address is read from a slot asked for some steps before. Only
+// hints: an entry that has ended since is harmless.
+void RoutineScheduler::PrefetchAhead(std::size_t next) const {
+    constexpr std::size_t kSlotsAhead = 8;
+    constexpr std::size_t kFramesAhead = 4;
+    if (next + kSlotsAhead < _nextFrame.size()) __builtin_prefetch(&_slots[_nextFrame[next + kSlotsAhead].slot]);
+    if (next + kFramesAhead < _nextFrame.size()) {
+        __builtin_prefetch(_slots[_nextFrame[next + kFramesAhead].slot].handle.address());
+    }
 }
 
 void RoutineScheduler::ResumeDue() {
@@ -219,6 +233,7 @@ void RoutineScheduler::ResumeDue() {
     std::size_t d = 0;
     while (k < _nextFrame.size() || d < _due.size()) {
         const bool woken = d < _due.size() && (k == _nextFrame.size() || _due[d].order < _nextFrame[k].order);
+        if (!woken) PrefetchAhead(k);
         const OrderEntry entry = woken ? _due[d++] : _nextFrame[k++];
         if (!IsCurrent(entry)) continue;
         const Slot& slot = _slots[entry.slot];

@@ -96,10 +96,9 @@ struct WaitForNextFrame {
 // The due ones join the next-frame list in start order as they wake.
 class RoutineScheduler {
 public:
-    static RoutineScheduler& Get() {
-        static RoutineScheduler scheduler;
-        return scheduler;
-    }
+    // Constant-initialised: every wait asks for it, and a function-local
+    // one would be checked for construction each time.
+    static RoutineScheduler& Get() { return s_scheduler; }
 
     RoutineHandle Start(Component& owner, Routine routine);
     void Stop(RoutineHandle handle);
@@ -113,19 +112,22 @@ public:
 
 private:
     enum class WaitKind : std::uint8_t { None, NextFrame, Seconds };
-    struct Slot {
+    // What a step reads and writes, two to a cache line; the owner links,
+    // touched only when a routine starts or ends, are kept apart.
+    struct alignas(32) Slot {
         Routine::Handle handle;
-        Component* owner = nullptr;
-        std::uint64_t order = 0;  // when it started: the resume order
-        std::uint32_t generation = 1;
-        std::uint32_t prevOwned = 0;
-        std::uint32_t nextOwned = 0;
         std::uint64_t waitFrame = 0;
         double waitSeconds = 0.0;
+        std::uint32_t generation = 1;
         WaitKind wait = WaitKind::None;
         bool alive = false;
         bool running = false;
         bool stopRequested = false;
+    };
+    struct OwnerLinks {
+        Component* owner = nullptr;
+        std::uint32_t prevOwned = 0;
+        std::uint32_t nextOwned = 0;
     };
     struct OrderEntry {
         std::uint64_t order;
@@ -161,13 +163,27 @@ private:
     }
     bool IsCurrent(const OrderEntry& entry) const;
     // Files a routine that has just stepped under the wait it is in now.
-    void File(const OrderEntry& entry, std::vector<OrderEntry>& nextFrame);
+    // Inline: nearly every step ends waiting for the next frame, filed last.
+    void File(const OrderEntry& entry, std::vector<OrderEntry>& nextFrame) {
+        const bool youngest = nextFrame.empty() || nextFrame.back().order < entry.order;
+        if (youngest && _slots[entry.slot].wait != WaitKind::Seconds) {
+            nextFrame.push_back(entry);
+            return;
+        }
+        FileOutOfTurn(entry, nextFrame);
+    }
+    // A routine asleep, or one filed before an older routine it started.
+    void FileOutOfTurn(const OrderEntry& entry, std::vector<OrderEntry>& nextFrame);
     // Moves the waits for seconds that end this frame to _due, in start order.
     void WakeSleepers(std::uint64_t frame, double delta);
     // Drops the runs' ended waits from _sleeping once they fill most of it.
     void SqueezeSleepers();
+    // Asks for the slot and the frame of routines a few places further down
+    // the next-frame list than `next`.
+    void PrefetchAhead(std::size_t next) const;
 
-    std::vector<Slot> _slots = std::vector<Slot>(1);  // slot 0 means "none"
+    std::vector<Slot> _slots;  // slot 0 means "none", taken with the first start
+    std::vector<OwnerLinks> _links;  // by slot
     std::vector<std::uint32_t> _freeSlots;
     std::vector<OrderEntry> _nextFrame;  // in start order
     std::vector<OrderEntry> _nextFrameAfterPass;  // the next pass's list, while a pass runs
@@ -179,6 +195,8 @@ private:
     std::uint64_t _nextOrder = 0;
     std::size_t _runningCount = 0;
     bool _inPass = false;
+
+    static constinit RoutineScheduler s_scheduler;
 
     friend struct WaitForSeconds;
     friend struct WaitForNextFrame;

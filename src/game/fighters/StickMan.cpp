@@ -104,21 +104,15 @@ void StickMan::EquipWeapon(Weapon& weapon) {
     _curEquipWeapon = &weapon;
     weapon.OnEquip(*_weaponParent, *this, _onKilled);
     AddAttackSpeed(weapon.AttackSpeed());
-    // Bound to whichever weapon is held when the event comes.
-    _onHitBoxAniEvent = [this] {
-        if (Weapon* held = _curEquipWeapon.Get()) held->EnableCollider(true);
-    };
-    _offHitBoxAniEvent = [this] {
-        if (Weapon* held = _curEquipWeapon.Get()) held->EnableCollider(false);
-    };
 }
 
+// Whichever weapon is held when the event comes; none before the first.
 void StickMan::OnHitBoxAniEvent() {
-    if (_onHitBoxAniEvent) _onHitBoxAniEvent();
+    if (Weapon* held = _curEquipWeapon.Get()) held->EnableCollider(true);
 }
 
 void StickMan::OffHitBoxAniEvent() {
-    if (_offHitBoxAniEvent) _offHitBoxAniEvent();
+    if (Weapon* held = _curEquipWeapon.Get()) held->EnableCollider(false);
 }
 
 void StickMan::Hit(const Callback& onKillCallback) {

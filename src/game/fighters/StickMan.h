@@ -91,6 +91,15 @@ private:
     static inline float _upgradeAttackSpeed = 0.f;
     static inline float _upgradeScale = 0.f;
 
+    // First, beside the component's own fields: a crowd's walk reads these
+    // every frame, and together they fill the rest of its first cache line.
+    engine::Transform* _ownerTF = nullptr;
+    float _moveSpeed = 0.f;
+    bool _isPlayer = false;
+    bool _isDead = false;
+    bool _isLoseCtrl = false;
+    bool _isPause = false;
+    engine::Ref<Weapon> _curEquipWeapon;  // read by every swing's hit-box events
     engine::SkinnedMeshRenderer* _hair = nullptr;
     engine::SkinnedMeshRenderer* _body = nullptr;
     engine::Collider* _collider = nullptr;
@@ -98,23 +107,14 @@ private:
     engine::Animator* _animator = nullptr;
     engine::Transform* _weaponParent = nullptr;
     engine::Transform* _arrackArea = nullptr;
-    engine::Ref<Weapon> _curEquipWeapon;
-    engine::Transform* _ownerTF = nullptr;
-    float _moveSpeed = 0.f;
     float _attackSpeed = 0.f;
     int _lifeCount = 0;
     int _level = 1;
     int _rank = 0;
-    bool _isPlayer = false;
-    bool _isDead = false;
-    bool _isLoseCtrl = false;
-    bool _isPause = false;
     Callback _onHit;
     Callback _onDead;
     Callback _onLevelUp;
     Callback _onKilled;
-    Callback _onHitBoxAniEvent;
-    Callback _offHitBoxAniEvent;
 };
 
 }  // namespace Korvo_Project

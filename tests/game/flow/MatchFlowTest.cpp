@@ -18,6 +18,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameContent.h"
 #include "game/arena/BellanceData.h"
 #include "game/bots/AIController.h"
@@ -25,6 +26,7 @@
 #include "game/fighters/AI.h"
 #include "game/fighters/Player.h"
 #include "game/fighters/StickMan.h"
+#include "game/fighters/StickManPanel.h"
 #include "game/flow/GameFlowManager.h"
 #include "game/foundation/ObjectUtility.h"
 #include "game/foundation/Trace.h"
@@ -145,6 +147,34 @@ TEST_F(MatchFlowTest, DeadBotsComeBackOnePerHalfSecondInPoolOrder) {
     ASSERT_EQ(Count("respawn"), respawns + 2);
     EXPECT_EQ(Last("respawn")["fighter"], bots[3]->StickMan()->GetGameObject().Name());
     EXPECT_EQ(Last("respawn")["frame"].get<int>() - firstFrame, 30);  // the next half-second tick
+}
+
+// Each bot's panel is judged by its own placement: neighbours in the pool
+// that are off the screen or dead leave it in the crowd, and stay out.
+TEST_F(MatchFlowTest, OnlyTheBotsPanelsPlacedInTheLastLayoutTakePartInTheCrowd) {
+    EnterMatch();
+    const std::vector<AI*> bots = FindAll<AI>();
+    ASSERT_GE(bots.size(), 3u);
+    AI& farAway = *bots[0];
+    AI& onScreen = *bots[1];
+    AI& dead = *bots[2];
+    const engine::Vector3 player = PlayerFighter().GetTransform().Position();
+    farAway.GetTransform().SetPosition(player + engine::Vector3(500.f, 0.f, 500.f));
+    onScreen.GetTransform().SetPosition(player + engine::Vector3(3.f, 0.f, 0.f));
+    dead.GetTransform().SetPosition(player + engine::Vector3(-3.f, 0.f, 0.f));
+    Kill(*dead.StickMan());
+    constexpr float kUntouched = 0.5f;
+    for (AI* bot : {&farAway, &onScreen, &dead}) bot->Panel()->SetCrowdAlpha(kUntouched);
+
+    engine::UiSystem::Get().UpdateLayout(540.f, 960.f);
+    ASSERT_TRUE(onScreen.Panel()->IsPlaced());
+    ASSERT_FALSE(farAway.Panel()->IsPlaced());
+    ASSERT_FALSE(dead.Panel()->IsPlaced());
+    Step();
+
+    EXPECT_NE(onScreen.Panel()->CrowdAlpha(), kUntouched);
+    EXPECT_EQ(farAway.Panel()->CrowdAlpha(), kUntouched);
+    EXPECT_EQ(dead.Panel()->CrowdAlpha(), kUntouched);
 }
 
 TEST_F(MatchFlowTest, EqualLevelsKeepTheirOrderAndAHigherLevelPasses) {
