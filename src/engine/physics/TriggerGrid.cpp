@@ -59,6 +59,24 @@ Ints FloorToCells(Floats values) {
     return truncated + (values < __builtin_convertvector(truncated, Floats));
 }
 
+// A member's floor bounds as (minX, minZ, maxX, maxZ).
+template <class Bounded>
+Floats BoundsOf(const Bounded& member) {
+    return Floats{member.minX, member.minZ, member.maxX, member.maxZ};
+}
+
+// The four tests of two floor bounds meeting as one comparison of lanes:
+// a meets b where every lane of Lows(a) is at most that of Highs(b). The
+// negated lanes turn b.minX <= a.maxX into -a.maxX <= -b.minX, which is the
+// same test to the last bit.
+Floats Lows(const Floats& bounds) {
+    return __builtin_shufflevector(bounds, -bounds, 0, 1, 6, 7);
+}
+
+Floats Highs(const Floats& bounds) {
+    return __builtin_shufflevector(bounds, -bounds, 2, 3, 4, 5);
+}
+
 }  // namespace
 
 TriggerGrid::TriggerGrid(std::size_t fewBodies) : _fewBodies(fewBodies) {
@@ -248,6 +266,7 @@ std::size_t TriggerGrid::PairsWithin(const Group& group, std::size_t found) {
         const Member& a = members[i];
         const CellRange range = LookUpRange(table, a);
         if (range.firstX > range.lastX) continue;
+        const Floats lows = Lows(BoundsOf(a));
         for (std::int32_t z = range.firstZ; z <= range.lastZ; ++z) {
             const std::span<const std::uint32_t> row = RowMembers(table, range, z);
             Candidate* out = CandidateRoom(found, row.size());
@@ -255,7 +274,7 @@ std::size_t TriggerGrid::PairsWithin(const Group& group, std::size_t found) {
                 // Written every time and kept only where the pair meets.
                 const Member& b = members[index];
                 *out = {a.body, b.body};
-                out += ((index > i) & TabledBoundsMeet(a, b)) ? 1 : 0;
+                out += ((index > i) & AllLanes(lows <= Highs(BoundsOf(b)))) ? 1 : 0;
             }
             found = static_cast<std::size_t>(out - _candidates.data());
         }
@@ -271,13 +290,14 @@ std::size_t TriggerGrid::PairsAcross(std::uint32_t asking, std::uint32_t tabled,
     for (const Member& a : _groups[asking].members) {
         const CellRange range = LookUpRange(table, a);
         if (range.firstX > range.lastX) continue;
+        const Floats lows = Lows(BoundsOf(a));
         for (std::int32_t z = range.firstZ; z <= range.lastZ; ++z) {
             const std::span<const std::uint32_t> row = RowMembers(table, range, z);
             Candidate* out = CandidateRoom(found, row.size());
             for (const std::uint32_t index : row) {
                 const Member& b = tabledMembers[index];
                 *out = askingFirst ? Candidate{a.body, b.body} : Candidate{b.body, a.body};
-                out += TabledBoundsMeet(a, b) ? 1 : 0;
+                out += AllLanes(lows <= Highs(BoundsOf(b))) ? 1 : 0;
             }
             found = static_cast<std::size_t>(out - _candidates.data());
         }

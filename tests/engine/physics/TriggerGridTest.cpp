@@ -249,6 +249,46 @@ TEST(TriggerGridTest, BodiesThatJustTouchFarFromTheOriginMeetBesideAWideOne) {
     }
 }
 
+TEST(TriggerGridTest, TabledBodiesMeetWhatTouchesThemOnAnySideZerosOfEitherSignIncluded) {
+    // A tabled crowd, with a weapon touching each body exactly on one side,
+    // in turn: left, right, below, above. Half of them stand on the zero
+    // lines and touch there with the other sign of zero. The bodies of
+    // layer 3 may touch one another and touch the same way, so both the
+    // look-ups of another group and those within one are held to it.
+    constexpr std::uint32_t kSelf = 1u << 3;
+    std::vector<Box> boxes;
+    for (int i = 0; i < 48; ++i) {
+        const bool onZero = i % 2 == 0;
+        const float x = onZero ? 0.f : 3.f * static_cast<float>(i);
+        const float z = onZero ? 4.f * static_cast<float>(i) : 0.f;
+        const float w = 0.5f + 0.01f * static_cast<float>(i);
+        const float otherZero = -0.f;
+        for (const int layer : {0, 3}) {
+            const float lift = layer == 0 ? 0.f : 500.f;  // the two crowds far apart
+            const Box body{x, z + lift, x + w, z + lift + w, layer, layer == 0 ? kMasks[0] : kSelf};
+            Box toucher = body;
+            switch (i / 2 % 4) {
+                case 0:  // its max is the body's min
+                    toucher.minX = x - 0.3f, toucher.maxX = x == 0.f ? otherZero : x;
+                    break;
+                case 1:  // its min is the body's max
+                    toucher.minX = x + w, toucher.maxX = x + w + 0.3f;
+                    break;
+                case 2:
+                    toucher.minZ = z + lift - 0.3f, toucher.maxZ = z + lift == 0.f ? otherZero : z + lift;
+                    break;
+                default:
+                    toucher.minZ = z + lift + w, toucher.maxZ = z + lift + w + 0.2f;
+                    break;
+            }
+            if (layer == 0) toucher.layer = 2, toucher.mask = kMasks[2];
+            boxes.push_back(body);
+            boxes.push_back(toucher);
+        }
+    }
+    ExpectBruteForcePairsOnce(boxes);
+}
+
 TEST(TriggerGridTest, EachPairNamesItsBodiesInInsertionOrderOfTheirGroupsWhicheverGroupIsLarger) {
     // Narrow tests need not be symmetric, so which body comes first must not
     // depend on how the pairs were found: the group that met the grid first,
