@@ -1,8 +1,8 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -12,14 +12,17 @@ namespace engine {
 
 namespace {
 // Lanes x, y, z of a quaternion (x, y, z, w) picked; the fourth is left over.
+using LaneBits = std::uint32_t __attribute__((vector_size(16)));
 template <int X, int Y, int Z>
 Lanes Pick(const Lanes& q) {
-    return __builtin_shufflevector(q, q, X, Y, Z, 3);
+    const LaneBits bits = (LaneBits)q;
+    return (Lanes)__builtin_shufflevector(bits, bits, X, Y, Z, 3);
 }
 
 template <int Lane>
 Lanes Splat(const Lanes& v) {
-    return __builtin_shufflevector(v, v, Lane, Lane, Lane, Lane);
+    const LaneBits bits = (LaneBits)v;
+    return (Lanes)__builtin_shufflevector(bits, bits, Lane, Lane, Lane, Lane);
 }
 
 // Row r of glm::mat3_cast written as offset + factor * (a + sign * b), lane
@@ -46,22 +49,25 @@ Lanes LocalRow(const Lanes& a, const Lanes& b, const Lanes& scales, const Lanes&
 }
 
 // The local matrix by rows. Inlined, so that the rows stay in registers.
-[[gnu::always_inline]] inline void LocalRows(const Quaternion& rotation, const Vector3& position, const Vector3& scale,
-                                             Lanes (&rows)[3]) {
-    static_assert(sizeof(Quaternion) == sizeof(Lanes) && offsetof(Quaternion, x) == 0 && offsetof(Quaternion, w) == 12);
+[[gnu::always_inline]] inline void LocalRows(const Quaternion& rotation, const Vector3& position,
+                                             const Vector3& scale, Lanes (&rows)[3]) {
+    static_assert(sizeof(Quaternion) == sizeof(Lanes) && offsetof(Quaternion, x) == 0 &&
+                  offsetof(Quaternion, w) == 12);
     Lanes q;
     std::memcpy(&q, &rotation, sizeof q);
     const Lanes scales{scale.x, scale.y, scale.z, 1.f};
     const Lanes at{position.x, position.y, position.z, 0.f};
     // Row 0 pairs (yy, zz), (xy, wz) and (xz, wy); rows 1 and 2 likewise.
-    rows[0] = LocalRow<0>(Pick<1, 0, 0>(q) * Pick<1, 1, 2>(q), Pick<2, 3, 3>(q) * Pick<2, 2, 1>(q), scales, at);
-    rows[1] = LocalRow<1>(Pick<0, 0, 1>(q) * Pick<1, 0, 2>(q), Pick<3, 2, 3>(q) * Pick<2, 2, 0>(q), scales, at);
-    rows[2] = LocalRow<2>(Pick<0, 1, 0>(q) * Pick<2, 2, 0>(q), Pick<3, 3, 1>(q) * Pick<1, 0, 1>(q), scales, at);
+    rows[0] =
+        LocalRow<0>(Pick<1, 0, 0>(q) * Pick<1, 1, 2>(q), Pick<2, 3, 3>(q) * Pick<2, 2, 1>(q), scales, at);
+    rows[1] =
+        LocalRow<1>(Pick<0, 0, 1>(q) * Pick<1, 0, 2>(q), Pick<3, 2, 3>(q) * Pick<2, 2, 0>(q), scales, at);
+    rows[2] =
+        LocalRow<2>(Pick<0, 1, 0>(q) * Pick<2, 2, 0>(q), Pick<3, 3, 1>(q) * Pick<1, 0, 1>(q), scales, at);
 }
 
 // The last lane of a parent's row, beside three -0s.
 Lanes TranslationLane(const Lanes& row) {
-    using LaneBits = std::uint32_t __attribute__((vector_size(16)));
     constexpr LaneBits kLast{0u, 0u, 0u, ~0u};
     constexpr LaneBits kNegativeZeros{0x80000000u, 0x80000000u, 0x80000000u, 0u};
     // A cast between vectors of one size keeps the bits.
@@ -92,8 +98,8 @@ void Transform::RecomputeWorld(const AffineRows* parentToWorld) const {
         // lane alone: -0 is added to the others, which leaves them as they are.
         for (int r = 0; r < 3; ++r) {
             const Lanes p = parentToWorld->Row(r);
-            _localToWorld.SetRow(
-                r, local[0] * Splat<0>(p) + local[1] * Splat<1>(p) + local[2] * Splat<2>(p) + TranslationLane(p));
+            _localToWorld.SetRow(r, local[0] * Splat<0>(p) + local[1] * Splat<1>(p) + local[2] * Splat<2>(p) +
+                                        TranslationLane(p));
         }
     }
     _inverseValid = false;
