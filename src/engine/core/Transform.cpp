@@ -1,6 +1,9 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -8,35 +11,96 @@
 namespace engine {
 
 namespace {
-// Four floats side by side; the fourth lane of a column is padding.
-using Lanes = float __attribute__((vector_size(16)));
+// Lanes x, y, z of a quaternion (x, y, z, w) picked; the fourth is left over.
+using LaneBits = std::uint32_t __attribute__((vector_size(16)));
+template <int X, int Y, int Z>
+Lanes Pick(const Lanes& q) {
+    const LaneBits bits = (LaneBits)q;
+    return (Lanes)__builtin_shufflevector(bits, bits, X, Y, Z, 3);
+}
 
-Lanes Load(const Vector3& v) { return Lanes{v.x, v.y, v.z, 0.f}; }
-Vector3 Store(const Lanes& lanes) { return Vector3(lanes[0], lanes[1], lanes[2]); }
+template <int Lane>
+Lanes Splat(const Lanes& v) {
+    const LaneBits bits = (LaneBits)v;
+    return (Lanes)__builtin_shufflevector(bits, bits, Lane, Lane, Lane, Lane);
+}
+
+// Row r of glm::mat3_cast written as offset + factor * (a + sign * b), lane
+// by lane, so that each element rounds exactly like glm's scalar one: a
+// diagonal 1 - 2 * (a + b) as 1 + (-2) * (a + b), an off-diagonal
+// 2 * (a - b) as -0 + 2 * (a + (-1) * b). Adding -0 leaves every value as
+// it is, -0 included, where adding +0 would turn -0 into +0.
+struct RotationRowTerms {
+    Lanes offset, factor, sign;
+};
+constexpr RotationRowTerms kRotationRows[3] = {
+    {{1.f, -0.f, -0.f, -0.f}, {-2.f, 2.f, 2.f, 2.f}, {1.f, -1.f, 1.f, 1.f}},
+    {{-0.f, 1.f, -0.f, -0.f}, {2.f, -2.f, 2.f, 2.f}, {1.f, 1.f, -1.f, 1.f}},
+    {{-0.f, -0.f, 1.f, -0.f}, {2.f, 2.f, -2.f, 2.f}, {-1.f, 1.f, 1.f, 1.f}},
+};
+
+// Row R of the local matrix from the products glm pairs up for its
+// elements: the rotation's row scaled by the axes' scales, the position last.
+template <int R>
+Lanes LocalRow(const Lanes& a, const Lanes& b, const Lanes& scales, const Lanes& position) {
+    const RotationRowTerms& terms = kRotationRows[R];
+    const Lanes row = (terms.offset + terms.factor * (a + terms.sign * b)) * scales;
+    return __builtin_shufflevector(row, position, 0, 1, 2, 4 + R);
+}
+
+// The local matrix by rows. Inlined, so that the rows stay in registers.
+[[gnu::always_inline]] inline void LocalRows(const Quaternion& rotation, const Vector3& position,
+                                             const Vector3& scale, Lanes (&rows)[3]) {
+    static_assert(sizeof(Quaternion) == sizeof(Lanes) && offsetof(Quaternion, x) == 0 &&
+                  offsetof(Quaternion, w) == 12);
+    Lanes q;
+    std::memcpy(&q, &rotation, sizeof q);
+    const Lanes scales{scale.x, scale.y, scale.z, 1.f};
+    const Lanes at{position.x, position.y, position.z, 0.f};
+    // Row 0 pairs (yy, zz), (xy, wz) and (xz, wy); rows 1 and 2 likewise.
+    rows[0] =
+        LocalRow<0>(Pick<1, 0, 0>(q) * Pick<1, 1, 2>(q), Pick<2, 3, 3>(q) * Pick<2, 2, 1>(q), scales, at);
+    rows[1] =
+        LocalRow<1>(Pick<0, 0, 1>(q) * Pick<1, 0, 2>(q), Pick<3, 2, 3>(q) * Pick<2, 2, 0>(q), scales, at);
+    rows[2] =
+        LocalRow<2>(Pick<0, 1, 0>(q) * Pick<2, 2, 0>(q), Pick<3, 3, 1>(q) * Pick<1, 0, 1>(q), scales, at);
+}
+
+// The last lane of a parent's row, beside three -0s.
+Lanes TranslationLane(const Lanes& row) {
+    constexpr LaneBits kLast{0u, 0u, 0u, ~0u};
+    constexpr LaneBits kNegativeZeros{0x80000000u, 0x80000000u, 0x80000000u, 0u};
+    // A cast between vectors of one size keeps the bits.
+    return (Lanes)(((LaneBits)row & kLast) | kNegativeZeros);
+}
 
 // Where a point given in a parent's space lies in the world.
-Lanes PlacePoint(const Lanes& p0, const Lanes& p1, const Lanes& p2, const Lanes& p3, const Vector3& local) {
-    return p0 * local.x + p1 * local.y + p2 * local.z + p3;
+Vector3 PlacePoint(const AffineRows& parent, const Vector3& local) {
+    Vector3 placed;
+    for (int r = 0; r < 3; ++r) {
+        const float* row = parent.rows[r];
+        placed[r] = row[0] * local.x + row[1] * local.y + row[2] * local.z + row[3];
+    }
+    return placed;
 }
 }  // namespace
 
-void Transform::RecomputeWorld(const Affine* parentToWorld) const {
-    // The affine product written out: the same sums in the same order as the
-    // general 4x4 one, without the terms that multiply the zero row, and the
-    // three rows of each column side by side (each lane rounds exactly like
-    // the scalar sum would).
-    const glm::mat3 rotation = glm::mat3_cast(_localRotation);
-    const Vector3 axes[3] = {rotation[0] * _localScale.x, rotation[1] * _localScale.y, rotation[2] * _localScale.z};
+void Transform::RecomputeWorld(const AffineRows* parentToWorld) const {
+    Lanes local[3];
+    LocalRows(_localRotation, _localPosition, _localScale, local);
     if (!parentToWorld) {
-        for (int c = 0; c < 3; ++c) _localToWorld[c] = axes[c];
-        _localToWorld[3] = _localPosition;
+        for (int r = 0; r < 3; ++r) _localToWorld.SetRow(r, local[r]);
     } else {
-        const Affine& parent = *parentToWorld;
-        const Lanes p0 = Load(parent[0]), p1 = Load(parent[1]), p2 = Load(parent[2]), p3 = Load(parent[3]);
-        for (int c = 0; c < 3; ++c) {
-            _localToWorld[c] = Store(p0 * axes[c].x + p1 * axes[c].y + p2 * axes[c].z);
+        // The affine product written out: the same sums in the same order as
+        // the general 4x4 one, without the terms that multiply the zero row,
+        // and the four columns of each row side by side (each lane rounds
+        // exactly like the scalar sum would). The translation joins the last
+        // lane alone: -0 is added to the others, which leaves them as they are.
+        for (int r = 0; r < 3; ++r) {
+            const Lanes p = parentToWorld->Row(r);
+            _localToWorld.SetRow(r, local[0] * Splat<0>(p) + local[1] * Splat<1>(p) + local[2] * Splat<2>(p) +
+                                        TranslationLane(p));
         }
-        _localToWorld[3] = Store(PlacePoint(p0, p1, p2, p3, _localPosition));
     }
     _inverseValid = false;
 }
@@ -45,7 +109,7 @@ std::uint64_t Transform::ChainStamp() const {
     return _parent ? std::max(_localStamp, _parent->WorldVersion()) : _localStamp;
 }
 
-const Transform::Affine& Transform::UpdateWorldColumns() const {
+const AffineRows& Transform::UpdateWorldRows() const {
     if (_checkedAt & kScaleLooked) _scaleLook->CatchUp();
     const std::uint64_t chain = ChainStamp();
     if (chain != _worldStamp) {
@@ -57,18 +121,16 @@ const Transform::Affine& Transform::UpdateWorldColumns() const {
 }
 
 Vector3 Transform::Position() const {
-    if (_checkedAt == s_changeStamp) return _localToWorld[3];
+    if (_checkedAt == s_changeStamp) return _localToWorld.Translation();
     const std::uint64_t chain = ChainStamp();
     if (chain == _worldStamp) {
         _checkedAt = s_changeStamp | (_checkedAt & kScaleLooked);
-        return _localToWorld[3];
+        return _localToWorld.Translation();
     }
     // Only the last column, and the cache left stale: a fighter reads its
     // position to move itself, which would throw the rest away at once.
     if (!_parent) return _localPosition;
-    const Affine& parent = _parent->_localToWorld;
-    return Store(
-        PlacePoint(Load(parent[0]), Load(parent[1]), Load(parent[2]), Load(parent[3]), _localPosition));
+    return PlacePoint(_parent->_localToWorld, _localPosition);
 }
 
 // Flattened: the quaternion product is inlined rather than called once a
@@ -110,10 +172,10 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
 // Flattened like Rotation: every fighter moving under a parent asks it this
 // each frame, and the matrix product was a call.
 [[gnu::flatten]] Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-    const Affine& localToWorld = WorldColumns();
+    const AffineRows& localToWorld = WorldRows();
     // Kept: a parent is asked the same for every child that moves under it.
     if (!_inverseValid) {
-        _worldToLocal = glm::inverse(Matrix4(localToWorld));
+        _worldToLocal = glm::inverse(localToWorld.ToMatrix());
         _inverseValid = true;
     }
     return Vector3(_worldToLocal * Vector4(world, 1.f));

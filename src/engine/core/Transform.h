@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/AffineRows.h"
 #include "engine/core/DeferredLook.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -65,7 +66,7 @@ public:
     Vector3 Up() const { return Rotation() * Vector3(0, 1, 0); }
     Vector3 Right() const { return Rotation() * Vector3(1, 0, 0); }
 
-    Matrix4 LocalToWorld() const { return Matrix4(WorldColumns()); }
+    Matrix4 LocalToWorld() const { return WorldRows().ToMatrix(); }
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
     Vector3 TransformDirection(const Vector3& local) const { return Rotation() * local; }
@@ -86,7 +87,7 @@ public:
 
     // Moves on whenever the world placement of this transform may have changed.
     std::uint64_t WorldVersion() const {
-        WorldColumns();
+        WorldRows();
         return _worldStamp;
     }
     // Moves on whenever what lies below this transform may have changed: an
@@ -120,18 +121,16 @@ private:
     void MarkLocalChanged() { _localStamp = ++s_changeStamp; }
     // Moves the tree version of this transform and of every one above it.
     void MarkTreeChanged();
-    // The world matrix without its constant last row (0, 0, 0, 1).
-    using Affine = glm::mat4x3;
     // The check inline: most reads come right after another read of the
     // same frame (a version, then the matrix) and find the cache good.
-    const Affine& WorldColumns() const {
-        return _checkedAt == s_changeStamp ? _localToWorld : UpdateWorldColumns();
+    const AffineRows& WorldRows() const {
+        return _checkedAt == s_changeStamp ? _localToWorld : UpdateWorldRows();
     }
-    const Affine& UpdateWorldColumns() const;
+    const AffineRows& UpdateWorldRows() const;
     // The newest own change along the chain of parents, whose world values
     // it brings up to date on the way.
     std::uint64_t ChainStamp() const;
-    void RecomputeWorld(const Affine* parentToWorld) const;
+    void RecomputeWorld(const AffineRows* parentToWorld) const;
     void DetachFromParent();
     void AttachToParent(Transform* parent);
 
@@ -153,7 +152,7 @@ private:
     Quaternion _localRotation{1.f, 0.f, 0.f, 0.f};
     Vector3 _localPosition{0.f};
     Vector3 _localScale{1.f};
-    mutable Affine _localToWorld{1.f};
+    mutable AffineRows _localToWorld;
     mutable bool _inverseValid = false;
     GameObject& _gameObject;
     PooledVector<Transform*> _children;

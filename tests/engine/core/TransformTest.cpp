@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -73,6 +76,89 @@ TEST_F(TransformTest, WorldMatricesAreTheChainOfLocalMatricesToTheLastBit) {
         }
         parent = &t;
         ++depth;
+    }
+}
+
+// The plain scalar world matrix: glm's rotation matrix, its columns scaled,
+// then the parent's columns summed in order (no terms for the zero row).
+engine::Matrix4 PlainWorld(const engine::Matrix4* parent, const Quaternion& rotation, const Vector3& position,
+                           const Vector3& scale) {
+    const glm::mat3 turned = glm::mat3_cast(rotation);
+    const Vector3 own[4] = {turned[0] * scale.x, turned[1] * scale.y, turned[2] * scale.z, position};
+    engine::Matrix4 world(1.f);
+    for (int c = 0; c < 4; ++c) {
+        Vector3 column = own[c];
+        if (parent) {
+            const engine::Matrix4& p = *parent;
+            column = Vector3(p[0]) * own[c].x + Vector3(p[1]) * own[c].y + Vector3(p[2]) * own[c].z;
+            if (c == 3) column += Vector3(p[3]);
+        }
+        world[c] = engine::Vector4(column, c == 3 ? 1.f : 0.f);
+    }
+    return world;
+}
+
+void ExpectSameBits(const engine::Matrix4& actual, const engine::Matrix4& expected, const std::string& what) {
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(actual[c][r]),
+                      std::bit_cast<std::uint32_t>(expected[c][r]))
+                << what << " column " << c << " row " << r << ": " << actual[c][r] << " vs "
+                << expected[c][r];
+        }
+    }
+}
+
+// The world matrix is worked out several elements at a time: every element
+// must still carry the bits of the scalar expression, the sign of a zero
+// included (traces print them), also for rotations that were never
+// normalised and for mirrored or flattened axes.
+TEST_F(TransformTest, WorldMatricesKeepTheBitsOfTheScalarProductForZerosAndUnnormalisedRotations) {
+    struct Local {
+        const char* name;
+        Quaternion rotation;  // w, x, y, z
+        Vector3 position;
+        Vector3 scale;
+    };
+    const Local cases[] = {
+        {"identity of negative zeros",
+         Quaternion(1.f, -0.f, -0.f, -0.f),
+         {-0.f, -0.f, -0.f},
+         {1.f, 1.f, 1.f}},
+        {"negated identity", Quaternion(-1.f, 0.f, -0.f, 0.f), {0.f, -0.f, 0.f}, {1.f, 1.f, 1.f}},
+        {"half turn, flattened axis",
+         Quaternion(-0.f, 0.f, 1.f, -0.f),
+         {1e6f, -1e-6f, 7.f},
+         {-0.f, 1.f, -1.f}},
+        {"unnormalised", Quaternion(1.7f, 0.3f, -0.9f, 0.25f), {3.f, -2.f, 0.5f}, {1.37f, -0.8f, 2.1f}},
+        {"nearly zero", Quaternion(0.02f, -0.f, 0.011f, -0.003f), {0.1f, 0.2f, 0.3f}, {1e-3f, 1e3f, 0.f}},
+        {"turned and mirrored", Rotation::Euler(12.f, -5.f, 3.f), {0.21f, 0.5f, -0.03f}, {0.9f, 1.1f, -1.f}},
+    };
+    for (const Local& top : cases) {
+        for (const Local& below : cases) {
+            const std::string what = std::string(below.name) + " under " + top.name;
+            engine::Transform& parent = engine::GameObject::Create("parent")->GetTransform();
+            engine::Transform& child = engine::GameObject::Create("child", &parent)->GetTransform();
+            parent.SetLocalPosition(top.position);
+            parent.SetLocalRotation(top.rotation);
+            parent.SetLocalScale(top.scale);
+            child.SetLocalPosition(below.position);
+            child.SetLocalRotation(below.rotation);
+            child.SetLocalScale(below.scale);
+            const engine::Matrix4 parentWorld = PlainWorld(nullptr, top.rotation, top.position, top.scale);
+            const engine::Matrix4 childWorld =
+                PlainWorld(&parentWorld, below.rotation, below.position, below.scale);
+            // The position alone first, from the parent's matrix, then the whole.
+            const Vector3 position = child.Position();
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(position[i]),
+                          std::bit_cast<std::uint32_t>(childWorld[3][i]))
+                    << what << " position " << i;
+            }
+            ExpectSameBits(parent.LocalToWorld(), parentWorld, what + ", parent");
+            ExpectSameBits(child.LocalToWorld(), childWorld, what);
+            engine::Destroy(&parent.GetGameObject());
+        }
     }
 }
 
