@@ -34,8 +34,6 @@ void WaitForSeconds::await_suspend(Routine::Handle handle) const noexcept {
     RoutineScheduler::Get().SetWait(handle.promise().slot, RoutineScheduler::WaitKind::Seconds, seconds);
 }
 
-constinit RoutineScheduler RoutineScheduler::s_scheduler;
-
 std::uint32_t RoutineScheduler::AllocateSlot() {
     if (_slots.empty()) {
         _slots.emplace_back();

@@ -96,9 +96,10 @@ struct WaitForNextFrame {
 // The due ones join the next-frame list in start order as they wake.
 class RoutineScheduler {
 public:
-    // Constant-initialised: every wait asks for it, and a function-local
-    // one would be checked for construction each time.
-    static RoutineScheduler& Get() { return s_scheduler; }
+    static RoutineScheduler& Get() {
+        static RoutineScheduler scheduler;
+        return scheduler;
+    }
 
     RoutineHandle Start(Component& owner, Routine routine);
     void Stop(RoutineHandle handle);
@@ -195,8 +196,6 @@ private:
     std::uint64_t _nextOrder = 0;
     std::size_t _runningCount = 0;
     bool _inPass = false;
-
-    static constinit RoutineScheduler s_scheduler;
 
     friend struct WaitForSeconds;
     friend struct WaitForNextFrame;
