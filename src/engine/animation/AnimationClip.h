@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/DecodeContext.h"
+#include "engine/core/Lanes.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -90,9 +91,8 @@ private:
 // the two terms of some swapped, which a float sum does not mind. A pose is
 // thus the same to the last bit on every build.
 inline Quaternion BlendSamples(const Quaternion& a, const Quaternion& b, float fraction) {
-    using Lanes = float __attribute__((vector_size(16)));  // x, y, z, w as a Quaternion holds them
     static_assert(sizeof(Quaternion) == sizeof(Lanes));
-    Lanes from;
+    Lanes from;  // x, y, z, w as a Quaternion holds them
     Lanes to;
     std::memcpy(&from, &a, sizeof from);
     std::memcpy(&to, &b, sizeof to);

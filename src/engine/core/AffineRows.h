@@ -2,13 +2,10 @@
 
 #include <cstring>
 
+#include "engine/core/Lanes.h"
 #include "engine/core/Math.h"
 
 namespace engine {
-
-// Four floats side by side, in the vector extension that every compiler of
-// the engine (native and web) accepts.
-using Lanes = float __attribute__((vector_size(16)));
 
 // An affine placement as the top three rows of its 4x4 matrix (the fourth is
 // always 0, 0, 0, 1). By rows, each row is one four-float vector, so that a

@@ -12,7 +12,6 @@ namespace engine {
 
 namespace {
 // Lanes x, y, z of a quaternion (x, y, z, w) picked; the fourth is left over.
-using LaneBits = std::uint32_t __attribute__((vector_size(16)));
 template <int X, int Y, int Z>
 Lanes Pick(const Lanes& q) {
     const LaneBits bits = (LaneBits)q;

@@ -8,6 +8,8 @@
 #include <xmmintrin.h>
 #endif
 
+#include "engine/core/Lanes.h"
+
 namespace engine {
 namespace {
 
@@ -16,8 +18,6 @@ namespace {
 // ignored). Each lane does the sums of the plain glm expression it stands
 // for, in the same order, so that a placed shape is the same to the last bit
 // however it was reached: the trigger world's enters depend on those bits.
-using Lanes = float __attribute__((vector_size(16)));
-using LaneBits = std::uint32_t __attribute__((vector_size(16)));
 
 Lanes Column(const Matrix4& m, int index) {
     Lanes lanes;

@@ -8,6 +8,8 @@
 #include <xmmintrin.h>
 #endif
 
+#include "engine/core/Lanes.h"
+
 namespace engine {
 namespace {
 
@@ -38,8 +40,7 @@ std::int32_t FloorToCell(float value) {
 
 // A body's four bounds at once, as one vector on any target that has them:
 // a step inserts every body, and checking and flooring them one by one took
-// a good part of the insert.
-using Floats = float __attribute__((vector_size(16)));
+// a good part of the insert. Lanes hold the bounds, Ints their cells.
 using Ints = std::int32_t __attribute__((vector_size(16)));
 
 // Whether every lane of a comparison is true (-1).
@@ -53,27 +54,27 @@ bool AllLanes(Ints lanes) {
 
 // The cells of the lowest and highest corners, (x, z, x, z); the values
 // are known to be in range.
-Ints FloorToCells(Floats values) {
+Ints FloorToCells(Lanes values) {
     const Ints truncated = __builtin_convertvector(values, Ints);
     // A true lane of a vector comparison is -1.
-    return truncated + (values < __builtin_convertvector(truncated, Floats));
+    return truncated + (values < __builtin_convertvector(truncated, Lanes));
 }
 
 // A member's floor bounds as (minX, minZ, maxX, maxZ).
 template <class Bounded>
-Floats BoundsOf(const Bounded& member) {
-    return Floats{member.minX, member.minZ, member.maxX, member.maxZ};
+Lanes BoundsOf(const Bounded& member) {
+    return Lanes{member.minX, member.minZ, member.maxX, member.maxZ};
 }
 
 // The four tests of two floor bounds meeting as one comparison of lanes:
 // a meets b where every lane of Lows(a) is at most that of Highs(b). The
 // negated lanes turn b.minX <= a.maxX into -a.maxX <= -b.minX, which is the
 // same test to the last bit.
-Floats Lows(const Floats& bounds) {
+Lanes Lows(const Lanes& bounds) {
     return __builtin_shufflevector(bounds, -bounds, 0, 1, 6, 7);
 }
 
-Floats Highs(const Floats& bounds) {
+Lanes Highs(const Lanes& bounds) {
     return __builtin_shufflevector(bounds, -bounds, 2, 3, 4, 5);
 }
 
@@ -120,10 +121,10 @@ void TriggerGrid::Insert(std::uint32_t body, float minX, float minZ, float maxX,
     constexpr float kNone = std::numeric_limits<float>::infinity();
     // Only the lowest corner is checked from below and the highest from
     // above, and any NaN bound fails, so it lands in the oversized list.
-    constexpr Floats kLowest = {-kFarthestCell, -kFarthestCell, -kNone, -kNone};
-    constexpr Floats kHighest = {kNone, kNone, kFarthestCell, kFarthestCell};
-    const Floats bounds = {minX, minZ, maxX, maxZ};
-    const Floats values = bounds * kInverse;
+    constexpr Lanes kLowest = {-kFarthestCell, -kFarthestCell, -kNone, -kNone};
+    constexpr Lanes kHighest = {kNone, kNone, kFarthestCell, kFarthestCell};
+    const Lanes bounds = {minX, minZ, maxX, maxZ};
+    const Lanes values = bounds * kInverse;
     const bool inRange = AllLanes((values >= kLowest) & (values <= kHighest));
     const Ints corners = inRange ? FloorToCells(values) : Ints{0, 0, 0, 0};
     const std::int32_t moreX = corners[2] - corners[0];
@@ -266,7 +267,7 @@ std::size_t TriggerGrid::PairsWithin(const Group& group, std::size_t found) {
         const Member& a = members[i];
         const CellRange range = LookUpRange(table, a);
         if (range.firstX > range.lastX) continue;
-        const Floats lows = Lows(BoundsOf(a));
+        const Lanes lows = Lows(BoundsOf(a));
         for (std::int32_t z = range.firstZ; z <= range.lastZ; ++z) {
             const std::span<const std::uint32_t> row = RowMembers(table, range, z);
             Candidate* out = CandidateRoom(found, row.size());
@@ -290,7 +291,7 @@ std::size_t TriggerGrid::PairsAcross(std::uint32_t asking, std::uint32_t tabled,
     for (const Member& a : _groups[asking].members) {
         const CellRange range = LookUpRange(table, a);
         if (range.firstX > range.lastX) continue;
-        const Floats lows = Lows(BoundsOf(a));
+        const Lanes lows = Lows(BoundsOf(a));
         for (std::int32_t z = range.firstZ; z <= range.lastZ; ++z) {
             const std::span<const std::uint32_t> row = RowMembers(table, range, z);
             Candidate* out = CandidateRoom(found, row.size());
