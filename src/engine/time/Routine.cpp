@@ -35,10 +35,6 @@ void WaitForSeconds::await_suspend(Routine::Handle handle) const noexcept {
 }
 
 std::uint32_t RoutineScheduler::AllocateSlot() {
-    if (_slots.empty()) {
-        _slots.emplace_back();
-        _links.emplace_back();
-    }
     if (!_freeSlots.empty()) {
         const std::uint32_t slot = _freeSlots.back();
         _freeSlots.pop_back();

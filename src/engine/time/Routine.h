@@ -183,8 +183,8 @@ private:
     // the next-frame list than `next`.
     void PrefetchAhead(std::size_t next) const;
 
-    std::vector<Slot> _slots;  // slot 0 means "none", taken with the first start
-    std::vector<OwnerLinks> _links;  // by slot
+    std::vector<Slot> _slots = std::vector<Slot>(1);  // slot 0 means "none"
+    std::vector<OwnerLinks> _links = std::vector<OwnerLinks>(1);  // by slot
     std::vector<std::uint32_t> _freeSlots;
     std::vector<OrderEntry> _nextFrame;  // in start order
     std::vector<OrderEntry> _nextFrameAfterPass;  // the next pass's list, while a pass runs
