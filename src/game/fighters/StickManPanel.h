@@ -50,9 +50,6 @@ public:
     // For the crowd of panels (StickManPanelCrowd): where it was last drawn,
     // its fade, and whether it is drawn over every other panel.
     bool IsPlaced() const;
-    // Where IsPlaced is read from (null: never placed), for a pass over a
-    // whole crowd that looks at nothing else of a panel drawn nowhere.
-    const engine::Canvas* PlacedCanvas() const { return _canvas; }
     const engine::UiRect& ScreenBounds() const;
     float CrowdAlpha() const;
     void SetCrowdAlpha(float alpha);

@@ -6,7 +6,6 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Canvas.h"
 #include "engine/time/Time.h"
 #include "game/arena/BellanceData.h"
 #include "game/arena/EffectController.h"
@@ -58,11 +57,7 @@ void InGame::Init(ChangeStateCallback changeState) {
     StartCountDown(data->PlayTimeSec);
     _stickMans.clear();
     _stickMans.push_back(_player->StickMan());
-    _botPanelCanvases.clear();
-    for (AI* ai : _aiController->AIPool()) {
-        _stickMans.push_back(ai->StickMan());
-        _botPanelCanvases.push_back(ai->Panel()->PlacedCanvas());
-    }
+    for (AI* ai : _aiController->AIPool()) _stickMans.push_back(ai->StickMan());
     AdoptFirstWeapons();
     _sortRankCo = _ownerMono.StartRoutine(Co_StartSortRank());
 }
@@ -118,10 +113,8 @@ void InGame::UpdatePanelCrowd() {
     _crowd.clear();
     // Only panels drawn last frame take part (none without a window): the
     // crowd rules sort what they are given, and a big crowd is mostly off screen.
-    const std::vector<AI*>& bots = _aiController->AIPool();
-    for (std::size_t i = 0; i < bots.size(); ++i) {
-        const engine::Canvas* canvas = _botPanelCanvases[i];
-        if (canvas && canvas->IsPlaced()) _crowd.push_back({bots[i]->Panel(), bots[i]->GetTransform().Position()});
+    for (AI* ai : _aiController->AIPool()) {
+        if (ai->Panel()->IsPlaced()) _crowd.push_back({ai->Panel(), ai->GetTransform().Position()});
     }
     _panelCrowd.Update(*_player->Panel(), _player->GetTransform().Position(), _crowd,
                        _camera->GetCamera()->OrthographicSize(), engine::Time::DeltaTime());
@@ -288,7 +281,6 @@ void InGame::Release() {
     ReleaseAndDestroy(_camera);
     ReleaseAndDestroy(_field);
     ReleaseAndDestroy(_player);
-    _botPanelCanvases.clear();
     _aiController->Release(_ownerMono);
     _aiController.reset();
     _meatController->Release(_ownerMono);

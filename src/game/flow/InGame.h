@@ -8,10 +8,6 @@
 #include "game/fighters/StickManPanelCrowd.h"
 #include "game/flow/GameState.h"
 
-namespace engine {
-class Canvas;
-}
-
 namespace Korvo_Project {
 
 class AIController;
@@ -83,9 +79,6 @@ private:
     std::vector<StickMan*> _stickMans;
     StickManPanelCrowd _panelCrowd;
     std::vector<StickManPanelCrowd::Member> _crowd;  // kept to spare a list a frame
-    // The bots' panel canvases in pool order: a frame's crowd pass reads one
-    // flag a bot, and in a big crowd most panels are drawn nowhere.
-    std::vector<const engine::Canvas*> _botPanelCanvases;
     engine::RoutineHandle _countDownCo;
     engine::RoutineHandle _sortRankCo;
     std::function<void()> _changeState;
