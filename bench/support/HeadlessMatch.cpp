@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "engine/assets/ContentRoot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Random.h"
 #include "game/arena/BellanceData.h"
 #include "game/flow/InGame.h"
 #include "game/foundation/ObjectUtility.h"
@@ -24,6 +27,7 @@ namespace bench {
 HeadlessMatch::HeadlessMatch(int bots, float playTime, bool growArena) {
     engine::EngineSetup::Initialise(engine::EngineSetup::Mode::Headless);
     engine::Engine::Get().Reset();
+    engine::Random::Seed(Seed());
     engine::AssetStore::Clear();
     if (growArena) _grownContent = GrownContent(bots);
     engine::ContentRoot::Set(growArena ? _grownContent : std::filesystem::path(KORVO_SOURCE_CONTENT_DIR));
@@ -48,6 +52,11 @@ HeadlessMatch::~HeadlessMatch() {
 void HeadlessMatch::Frame() {
     _machine.Update();
     engine::Engine::Get().Frame(kFrame);
+}
+
+std::uint64_t HeadlessMatch::Seed() {
+    const char* chosen = std::getenv("KORVO_BENCH_SEED");
+    return chosen ? std::strtoull(chosen, nullptr, 10) : kDefaultSeed;
 }
 
 std::filesystem::path HeadlessMatch::GrownContent(int bots) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 
 #include "engine/core/Component.h"
@@ -29,6 +30,10 @@ private:
     class Owner : public engine::Component {};
 
     static constexpr int kShippedFighters = 16;
+    // Every run plays the same match, so that two builds are timed on the
+    // same fights; KORVO_BENCH_SEED picks another one.
+    static constexpr std::uint64_t kDefaultSeed = 1;
+    static std::uint64_t Seed();
     // The shipped content with the arena's root scaled across the floor, in
     // a folder of its own: floor, walls and the spawn corners grow together.
     static std::filesystem::path GrownContent(int bots);
