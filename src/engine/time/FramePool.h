@@ -12,6 +12,10 @@ class FramePool {
 public:
     static void* Allocate(std::size_t size);
     static void Release(void* block, std::size_t size) noexcept;
+    // Makes `bytes` of frame memory ready at once (a match sizing itself for
+    // its crowd): the blocks that routines reaching a new high need later
+    // are cut from it instead of coming from the heap in a steady frame.
+    static void Reserve(std::size_t bytes);
 };
 
 }  // namespace engine

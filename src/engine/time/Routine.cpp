@@ -245,6 +245,19 @@ void RoutineScheduler::ResumeDue() {
     _inPass = false;
 }
 
+void RoutineScheduler::Reserve(std::size_t routines) {
+    // The game's routine frames are one to three granules of the pool.
+    constexpr std::size_t kFrameBytes = 128;
+    FramePool::Reserve(routines * kFrameBytes);
+    const std::size_t slots = routines + 1;  // slot 0 means "none"
+    _slots.reserve(slots);
+    _links.reserve(slots);
+    _freeSlots.reserve(routines);
+    _nextFrame.reserve(routines);
+    _nextFrameAfterPass.reserve(routines);
+    _startedInPass.reserve(routines);
+}
+
 void RoutineScheduler::Clear() {
     for (std::uint32_t index = 1; index < _slots.size(); ++index) {
         if (_slots[index].alive) End(index);

@@ -110,6 +110,10 @@ public:
     // Ends every routine at once (tests, shutdown).
     void Clear();
     std::size_t RunningCount() const { return _runningCount; }
+    // Room for this many routines at once, lists and frames, so that a
+    // crowd whose count wavers around a capacity never grows them in a
+    // steady frame.
+    void Reserve(std::size_t routines);
 
 private:
     enum class WaitKind : std::uint8_t { None, NextFrame, Seconds };

@@ -53,6 +53,12 @@ void EffectController::Release() {
     _effectPools.clear();
 }
 
+std::size_t EffectController::PooledCount() const {
+    std::size_t count = 0;
+    for (const auto& [type, pool] : _effectPools) count += pool->CreatedCount();
+    return count;
+}
+
 void EffectController::SpawnEffect(EEffectType effectType, engine::Vector3 spawnPoint, float correctionScale) {
     const auto pool = _effectPools.find(effectType);
     if (pool == _effectPools.end()) return;

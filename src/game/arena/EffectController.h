@@ -18,6 +18,8 @@ public:
     // and a pool that grows mid-match clones in the middle of a frame.
     void Init(engine::Component& ownerMono, int fighterCount = SHIPPED_FIGHTERS);
     void Release();
+    // Effects made so far, out or waiting in their pools.
+    std::size_t PooledCount() const;
     void SpawnEffect(EEffectType effectType, engine::Vector3 spawnPoint, float correctionScale);
 
     // The callback form handed to the fighters and the bot population.

@@ -6,6 +6,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/time/Routine.h"
 #include "engine/time/Time.h"
 #include "game/arena/BellanceData.h"
 #include "game/arena/EffectController.h"
@@ -74,6 +75,18 @@ void InGame::BuildArena(const BellanceData& data) {
     _effectController->Init(_ownerMono, data.AISpawnSize + 1);
     _itemController = std::make_unique<ItemController>();
     _itemController->Init(data, _ownerMono, [this] { return _field->GetRandomSpawnPoint_2(); });
+    ReserveRoutines(data);
+}
+
+void InGame::ReserveRoutines(const BellanceData& data) const {
+    // A fighter walks with two routines and may be losing control with a
+    // third; every pooled piece waits with one while it is out. A crowd's
+    // count wavers around its level, and a list that grows at a new high
+    // would do so in a steady frame.
+    constexpr std::size_t kRoutinesPerFighter = 3;
+    const auto fighters = static_cast<std::size_t>(std::max(data.AISpawnSize, 0) + 1);
+    const std::size_t pieces = _effectController->PooledCount() + MeatController::POOL_SIZE + ItemController::POOL_SIZE;
+    engine::RoutineScheduler::Get().Reserve(kRoutinesPerFighter * fighters + pieces);
 }
 
 void InGame::BuildFighters(const BellanceData& data) {

@@ -44,6 +44,7 @@ private:
 
     void UpdatePanelCrowd();
     void BuildArena(const BellanceData& data);
+    void ReserveRoutines(const BellanceData& data) const;
     void BuildFighters(const BellanceData& data);
     void AdoptFirstWeapons();
     void StartCountDown(float gameTime);
