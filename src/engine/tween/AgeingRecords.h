@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/ReserveAtLeast.h"
 #include "engine/tween/AgeingList.h"
 
 namespace engine {
@@ -73,6 +74,17 @@ public:
     }
     std::size_t Count() const { return _playing; }
 
+    // Room for one more look that may play, kept by its owner (LookRoom).
+    // A look restarted before the walk has passed leaves a blank record
+    // behind, so the records get room for two per look.
+    void AddRoom() {
+        ++_room;
+        ReserveAtLeast(_records, 2 * _room);
+        ReserveAtLeast(_indexOfName, _room);
+        ReserveAtLeast(_freeNames, _room);
+    }
+    void RemoveRoom() { --_room; }
+
     void Advance(double deltaTime, std::uint64_t frame) override {
         _walking = true;
         // What the records write lies all over the heap: asking a few records
@@ -134,6 +146,7 @@ private:
     std::vector<std::uint32_t> _indexOfName;
     std::vector<std::uint32_t> _freeNames;
     std::size_t _playing = 0;
+    std::size_t _room = 0;  // the looks that may play at once
     bool _walking = false;
 };
 

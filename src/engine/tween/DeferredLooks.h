@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/core/ReserveAtLeast.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/AgeingList.h"
 
@@ -93,6 +94,17 @@ public:
     std::uint64_t Stages() const { return _stages; }
     std::size_t Count() const { return _playing; }
 
+    // Room for one more look that may play, kept by its owner (LookRoom).
+    // Ended and stopped records stay until the list is squeezed, which
+    // lets them reach twice the playing looks and some.
+    void AddRoom() {
+        ++_room;
+        ReserveAtLeast(_records, 3 * _room + kSqueezeRoom);
+        ReserveAtLeast(_indexOfName, _room);
+        ReserveAtLeast(_freeNames, _room);
+    }
+    void RemoveRoom() { --_room; }
+
     void Advance(double deltaTime, std::uint64_t frame) override {
         _agedFrame = frame;
         if (_groups.empty()) return;
@@ -157,6 +169,8 @@ private:
         bool sorted;
     };
 
+    static constexpr std::size_t kSqueezeRoom = 256;
+
     // A look that never ends sorts last and is never looked at for its end.
     static double EndKey(double earliestEnd) {
         return std::isnan(earliestEnd) ? std::numeric_limits<double>::infinity() : earliestEnd;
@@ -199,8 +213,7 @@ private:
 
     // Drops the ended records once they fill most of the list.
     void Squeeze() {
-        constexpr std::size_t kRoom = 256;
-        if (_records.size() < 2 * _playing + kRoom) return;
+        if (_records.size() < 2 * _playing + kSqueezeRoom) return;
         std::size_t to = 0;
         for (Group& group : _groups) {
             const std::size_t begin = to;
@@ -248,6 +261,7 @@ private:
     std::vector<std::uint32_t> _indexOfName;
     std::vector<std::uint32_t> _freeNames;
     std::size_t _playing = 0;
+    std::size_t _room = 0;         // the looks that may play at once
     std::uint64_t _agedFrame = 0;  // the frame of the last stage
     std::uint64_t _stages = 0;
     bool _walking = false;

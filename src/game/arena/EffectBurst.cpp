@@ -41,6 +41,8 @@ void EffectBurst::DescribeFields(engine::Fields<EffectBurst>& fields) {
 // Only a burst torn down without being switched off first still plays
 // here. It shows nothing more, but its transform and renderer must not go
 // on asking a freed look.
+EffectBurst::EffectBurst() = default;
+
 EffectBurst::~EffectBurst() {
     if (!IsPlaying()) return;
     Abandon();

@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/tween/DeferredLooks.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/LookRoom.h"
 
 namespace engine {
 template <class T>
@@ -30,6 +31,8 @@ class EffectBurst final : public engine::Component, engine::DeferredLook {
 public:
     static void DescribeFields(engine::Fields<EffectBurst>& fields);
 
+    // Out of line, with the list of its looks: making one makes room there.
+    EffectBurst();
     ~EffectBurst() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -66,6 +69,7 @@ private:
     std::uint32_t _age = 0;                            // the age it shares, while it plays
     std::uint64_t _shownAt = 0;                        // the ageing stage it was last worked out for
     bool _grown = false;                               // its end scale shown
+    [[no_unique_address]] engine::LookRoom<Looks> _room;
 };
 
 }  // namespace Korvo_Project

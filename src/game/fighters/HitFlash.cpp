@@ -33,6 +33,8 @@ bool HitFlash::Look::Show(double deltaTime) {
 
 void HitFlash::DescribeFields(engine::Fields<HitFlash>& fields) { fields.Add("_duration", &HitFlash::_duration); }
 
+HitFlash::HitFlash() = default;
+
 HitFlash::~HitFlash() { PlayingFlashes().Stop(_look); }
 
 void HitFlash::Awake() {

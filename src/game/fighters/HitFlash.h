@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/AgeingRecords.h"
+#include "engine/tween/LookRoom.h"
 
 namespace engine {
 class Renderer;
@@ -34,6 +35,8 @@ public:
 
     static void DescribeFields(engine::Fields<HitFlash>& fields);
 
+    // Out of line, with the list of its looks: making one makes room there.
+    HitFlash();
     ~HitFlash() override;
     void Awake() override;
     void Play();
@@ -55,6 +58,7 @@ private:
     std::vector<engine::Ref<engine::Renderer>> _lit;
     std::uint64_t _litTreeVersion = 0;  // the subtree's version when _lit was found; 0: never
     std::uint32_t _look = engine::AgeingRecords<Look>::kNotPlaying;  // its record while it plays
+    [[no_unique_address]] engine::LookRoom<engine::AgeingRecords<Look>> _room;
 };
 
 }  // namespace Korvo_Project

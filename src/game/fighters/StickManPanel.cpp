@@ -57,6 +57,8 @@ void StickManPanel::DescribeFields(engine::Fields<StickManPanel>& fields) {
         .Add("SLD_HPTrail", &StickManPanel::SLD_HPTrail);
 }
 
+StickManPanel::StickManPanel() = default;
+
 StickManPanel::~StickManPanel() { StopTrail(); }
 
 void StickManPanel::Awake() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/tween/AgeingRecords.h"
+#include "engine/tween/LookRoom.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -55,6 +56,8 @@ public:
     void SetCrowdAlpha(float alpha);
     void SetOnTop(bool onTop);
 
+    // Out of line, with the list of its looks: making one makes room there.
+    StickManPanel();
     ~StickManPanel() override;
     void Awake() override;
     // A panel switched off (its fighter's death) leaves its trail where it is.
@@ -82,6 +85,7 @@ private:
     std::uint32_t _trail = engine::AgeingRecords<TrailLook>::kNotPlaying;  // its record while it plays
     engine::Canvas* _canvas = nullptr;
     engine::UiGroup* _group = nullptr;
+    [[no_unique_address]] engine::LookRoom<engine::AgeingRecords<TrailLook>> _trailRoom;
 };
 
 }  // namespace Korvo_Project
