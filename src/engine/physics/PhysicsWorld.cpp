@@ -85,6 +85,8 @@ void PhysicsWorld::ResetStage() {
     _bodies.clear();
     _placings.clear();
     _hasHoles = false;
+    _layerBodies.fill(0);
+    _grid.SetLayerRoom(_layerBodies);
     _layerEdits = GameObject::LayerEdits();
     _nextId = 0;
     _accumulator = 0.0;
@@ -100,8 +102,13 @@ void PhysicsWorld::Register(Collider& collider) {
     Body& body = _bodies.emplace_back();
     body.transform = &collider.GetTransform();
     body.id = collider._id;
-    _placings.emplace_back().layer = collider.GetGameObject().Layer();
+    const int layer = collider.GetGameObject().Layer();
+    _placings.emplace_back().layer = layer;
     CopySettings(_bodies.size() - 1, collider);
+    if (layer >= 0 && layer < Layers::kMaxLayers) {
+        ++_layerBodies[static_cast<std::size_t>(layer)];
+        _grid.SetLayerRoom(_layerBodies);
+    }
 }
 
 void PhysicsWorld::CopySettings(std::size_t index, const Collider& collider) {
@@ -172,6 +179,7 @@ void PhysicsWorld::CloseHoles() {
     _bodies.resize(kept);
     _placings.resize(kept);
     _hasHoles = false;
+    CountLayerBodies();
 }
 
 void PhysicsWorld::RefreshLayerMasks() {
@@ -188,6 +196,16 @@ void PhysicsWorld::RefreshLayers() {
     _layerEdits = GameObject::LayerEdits();
     for (std::size_t i = 0; i < _colliders.size(); ++i)
         _placings[i].layer = _colliders[i]->GetGameObject().Layer();
+    CountLayerBodies();
+}
+
+void PhysicsWorld::CountLayerBodies() {
+    _layerBodies.fill(0);
+    for (const Placing& placing : _placings) {
+        if (placing.layer >= 0 && placing.layer < Layers::kMaxLayers)
+            ++_layerBodies[static_cast<std::size_t>(placing.layer)];
+    }
+    _grid.SetLayerRoom(_layerBodies);
 }
 
 void PhysicsWorld::PlaceBodies() {

@@ -89,6 +89,7 @@ private:
     void CloseHoles();
     void RefreshLayerMasks();
     void RefreshLayers();
+    void CountLayerBodies();
     void CopySettings(std::size_t index, const Collider& collider);
     void PlaceBodies();
     // Places the first `count` bodies of the batch that moved and puts all of
@@ -115,6 +116,7 @@ private:
     double _accumulator = 0.0;
     std::array<std::uint32_t, 32> _layerMasks{};
     std::uint64_t _layerEdits = 0;  // GameObject::LayerEdits() when the bodies' layers were read
+    std::array<std::uint32_t, 32> _layerBodies{};  // of the bodies held, on or off
     // Bodies are walked in batches: a batch's world matrices are all read
     // before any of them is placed, so placing runs as a loop of plain
     // arithmetic whose bodies overlap rather than as a tail to each call into

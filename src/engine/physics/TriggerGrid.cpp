@@ -82,6 +82,23 @@ Lanes Highs(const Lanes& bounds) {
 
 TriggerGrid::TriggerGrid(std::size_t fewBodies) : _fewBodies(fewBodies) {
     _lastGroupOfLayer.fill(kNoGroup);
+    // Every small group may end up here in one step, besides the oversized.
+    _large.reserve(kMaxGroups * kFewBodies);
+}
+
+void TriggerGrid::SetLayerRoom(const std::array<std::uint32_t, 32>& bodies) {
+    _layerRoom = bodies;
+    for (Group& group : _groups) {
+        const std::size_t layer = LayerOf(group);
+        if (group.members.capacity() < _layerRoom[layer]) group.members.reserve(RoomOfLayer(layer));
+    }
+}
+
+std::size_t TriggerGrid::RoomOfLayer(std::size_t layer) const {
+    // A quarter more: pieces that come and go (weapons taken from a shelf
+    // and put back) then set new highs without growing the lists.
+    const std::size_t bodies = _layerRoom[layer];
+    return bodies + bodies / 4;
 }
 
 void TriggerGrid::Clear() {
@@ -105,6 +122,7 @@ int TriggerGrid::FindOrMakeGroup(int layer, std::uint32_t layerBit, std::uint32_
     if (_groups.size() == kMaxGroups) return kNoGroup;
     const auto added = static_cast<std::uint32_t>(_groups.size());
     _groups.push_back({layerBit, mask, 0, {}, {}});
+    _groups.back().members.reserve(RoomOfLayer(static_cast<std::size_t>(layer)));
     for (std::uint32_t g = 0; g <= added; ++g) {
         Group& other = _groups[g];
         if (!MayTouch(layerBit, mask, other.layerBit, other.mask)) continue;
@@ -148,7 +166,8 @@ void TriggerGrid::Insert(std::uint32_t body, float minX, float minZ, float maxX,
 
 void TriggerGrid::MakeRoom(std::vector<Member>& members, int layer) const {
     constexpr std::size_t kFirstRoom = 8;
-    const std::size_t layerBodies = _layerBodiesLastStep[static_cast<std::size_t>(layer)];
+    const auto index = static_cast<std::size_t>(layer);
+    const std::size_t layerBodies = std::max(_layerBodiesLastStep[index], _layerRoom[index]);
     members.reserve(std::max({kFirstRoom, 2 * members.capacity(), layerBodies}));
 }
 

@@ -41,6 +41,10 @@ public:
     // With `fewBodies` 0 every group that has a partner goes through the cells.
     explicit TriggerGrid(std::size_t fewBodies = kFewBodies);
     void Clear();
+    // How many bodies of each layer the world holds, on or off: a group whose
+    // list grows makes room for all of its layer's, so that bodies switching
+    // on in a steady step (pooled pieces coming back) find their room.
+    void SetLayerRoom(const std::array<std::uint32_t, 32>& bodies);
     // `layer` is the body's own layer (0..31), `mask` the layers it may touch.
     void Insert(std::uint32_t body, float minX, float minZ, float maxX, float maxZ, int layer,
                 std::uint32_t mask);
@@ -105,15 +109,20 @@ private:
         CellTable table;
     };
     static constexpr int kNoGroup = -1;
+    static std::size_t LayerOf(const Group& group) {
+        return static_cast<std::size_t>(std::countr_zero(group.layerBit));
+    }
 
     static bool MayTouch(std::uint32_t layerBitA, std::uint32_t maskA, std::uint32_t layerBitB,
                          std::uint32_t maskB) {
         return (maskA & layerBitB) != 0 && (maskB & layerBitA) != 0;
     }
-    // Room for the members a group of this layer can hold, judged by the last
-    // step: a group that outgrows its list grows once to its layer's size
-    // instead of doubling its way there over many steps of a match.
+    // Room for the members a group of this layer can hold, judged by the
+    // layer's bodies and by the last step: a group that outgrows its list
+    // grows once to its layer's size instead of doubling its way there over
+    // many steps of a match.
     void MakeRoom(std::vector<Member>& members, int layer) const;
+    std::size_t RoomOfLayer(std::size_t layer) const;
     // The group of this layer and mask, made on first use; kNoGroup once all are taken.
     int GroupOf(int layer, std::uint32_t layerBit, std::uint32_t mask) {
         // Almost always where the layer's last body went.
@@ -172,6 +181,7 @@ private:
     // holds more than the layer has bodies.
     std::array<std::uint32_t, 32> _layerBodies{};
     std::array<std::uint32_t, 32> _layerBodiesLastStep{};
+    std::array<std::uint32_t, 32> _layerRoom{};
     std::size_t _fewBodies;
     std::uint32_t _usedGroups = 0;          // groups with members this step
     std::uint32_t _tableGroups = 0;         // groups laid out in cells this step
