@@ -108,6 +108,11 @@ void PhysicsWorld::Register(Collider& collider) {
     if (layer >= 0 && layer < Layers::kMaxLayers) {
         ++_layerBodies[static_cast<std::size_t>(layer)];
         _grid.SetLayerRoom(_layerBodies);
+        // Its group, made now rather than in the step it is first placed:
+        // a spare (a weapon on a shelf) enters the world while the match
+        // loads, and the steps that bring it back find its group ready.
+        const std::uint32_t mask = Layers::CollisionMask(layer) & ~collider._excludeLayers;
+        if (mask != 0) _grid.PrepareGroup(layer, mask);
     }
 }
 

@@ -45,6 +45,9 @@ public:
     // list grows makes room for all of its layer's, so that bodies switching
     // on in a steady step (pooled pieces coming back) find their room.
     void SetLayerRoom(const std::array<std::uint32_t, 32>& bodies);
+    // Makes the group bodies of this layer and mask go to, if it is not made
+    // yet, with room for the layer's bodies.
+    void PrepareGroup(int layer, std::uint32_t mask) { GroupOf(layer, 1u << layer, mask); }
     // `layer` is the body's own layer (0..31), `mask` the layers it may touch.
     void Insert(std::uint32_t body, float minX, float minZ, float maxX, float maxZ, int layer,
                 std::uint32_t mask);
