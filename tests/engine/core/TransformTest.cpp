@@ -162,6 +162,77 @@ TEST_F(TransformTest, WorldMatricesKeepTheBitsOfTheScalarProductForZerosAndUnnor
     }
 }
 
+// Writes a scale of its ageing, as a burst's look does, and notes when it
+// was caught up.
+struct LoggedLook final : engine::DeferredLook {
+    engine::Transform* transform = nullptr;
+    int link = 0;
+    const int* ageings = nullptr;
+    std::vector<int>* caughtUp = nullptr;
+    int written = -1;
+
+    void CatchUp() override {
+        if (written == *ageings) return;
+        written = *ageings;
+        caughtUp->push_back(link);
+        transform->SetLocalScaleFromLook(Vector3(1.f + 0.5f * static_cast<float>(written) + 0.01f * link));
+    }
+};
+
+// One read at the end of a chain longer than a read takes in one go brings
+// every link above up to date, to the bits of the plain fold, and catches
+// the looks along the chain up from the reader upwards, as the links' own
+// reads would.
+TEST_F(TransformTest, AReadAtTheEndOfALongChainBringsEveryLinkUpToDate) {
+    constexpr int kLinks = 40;
+    const std::vector<int> lookedReaderFirst = {37, 20, 3};
+    std::vector<engine::Transform*> links;
+    for (int i = 0; i < kLinks; ++i) {
+        engine::Transform& t =
+            engine::GameObject::Create("link", links.empty() ? nullptr : links.back())->GetTransform();
+        const float f = static_cast<float>(i);
+        t.SetLocalPosition({0.1f * f, 0.5f, -0.2f});
+        t.SetLocalRotation(Rotation::Euler(7.f * f, 11.f * f, -5.f * f));
+        t.SetLocalScale({1.f + 0.01f * f, 1.f, 0.98f});
+        links.push_back(&t);
+    }
+    int ageings = 0;
+    std::vector<int> caughtUp;
+    LoggedLook looks[3];
+    for (int l = 0; l < 3; ++l) {
+        LoggedLook& look = looks[l];
+        look.link = lookedReaderFirst[l];
+        look.transform = links[look.link];
+        look.ageings = &ageings;
+        look.caughtUp = &caughtUp;
+        look.transform->SetScaleLook(&look);
+    }
+    const auto expectEveryLinkExact = [&](const std::string& when) {
+        engine::Matrix4 parent(1.f);
+        for (int i = 0; i < kLinks; ++i) {
+            const engine::Transform& t = *links[i];
+            const engine::Matrix4 expected =
+                PlainWorld(i ? &parent : nullptr, t.LocalRotation(), t.LocalPosition(), t.LocalScale());
+            ExpectSameBits(t.LocalToWorld(), expected, when + ", link " + std::to_string(i));
+            parent = expected;
+        }
+    };
+
+    links.back()->LocalToWorld();
+    EXPECT_EQ(caughtUp, lookedReaderFirst);
+    expectEveryLinkExact("first read");
+
+    ++ageings;
+    engine::Transform::NoteDeferredLooksAged();
+    links[10]->SetLocalRotation(Rotation::Euler(3.f, -60.f, 9.f));
+    caughtUp.clear();
+    links.back()->WorldVersion();
+    EXPECT_EQ(caughtUp, lookedReaderFirst);
+    expectEveryLinkExact("after an ageing and a turn at link 10");
+
+    for (int link : lookedReaderFirst) links[link]->SetScaleLook(nullptr);
+}
+
 // Fighters walk along Forward every frame and traces hold where they end up:
 // the heading must be the plain fold of quaternion products up the chain,
 // innermost first, however the links are turned, scaled or mirrored.
@@ -320,6 +391,55 @@ TEST_F(TransformTest, AWorldValueFollowsAnyAncestorAndAReparentingUnderOlderPare
     grand.SetLocalPosition({-5, 0, 0});
     ExpectNear(leaf.Position(), {0, 11, 1});
     ExpectNear(parent.Position(), {-5, 0, 0});
+}
+
+// The inverse is kept from one point to the next. Whatever moved the
+// placement since, it must never be that of an older one: also when the
+// world value was brought up to date by a plain read in between, and when
+// leaving the scene takes a chain back to the stamps it had before.
+TEST_F(TransformTest, InversePointsAreThoseOfThePlacementAtTheTimeToTheLastBit) {
+    using Change = void (*)(engine::Transform& top, engine::Transform& middle, engine::Transform& leaf);
+    const struct {
+        const char* what;
+        Change change;
+    } cases[] = {
+        {"nothing more", [](engine::Transform&, engine::Transform&, engine::Transform&) {}},
+        {"the leaf moves", [](engine::Transform&, engine::Transform&, engine::Transform& leaf) {
+             leaf.SetLocalPosition({1, 2, 3});
+         }},
+        {"the middle scales", [](engine::Transform&, engine::Transform& middle, engine::Transform&) {
+             middle.SetLocalScale({2, 1, 0.5f});
+         }},
+        {"the leaf goes under the top", [](engine::Transform& top, engine::Transform&, engine::Transform& leaf) {
+             leaf.SetParent(&top, false);
+         }},
+        {"the leaf leaves the scene", [](engine::Transform&, engine::Transform&, engine::Transform& leaf) {
+             engine::Destroy(&leaf.GetGameObject());
+         }},
+        {"the middle leaves the scene", [](engine::Transform&, engine::Transform& middle, engine::Transform&) {
+             engine::Destroy(&middle.GetGameObject());
+         }},
+    };
+    const Vector3 point{0.5f, -1.f, 4.f};
+    for (const auto& c : cases) {
+        engine::Transform& top = engine::GameObject::Create("top")->GetTransform();
+        engine::Transform& middle = engine::GameObject::Create("middle", &top)->GetTransform();
+        engine::Transform& leaf = engine::GameObject::Create("leaf", &middle)->GetTransform();
+        top.SetLocalPositionAndRotation({5, 0, 0}, Rotation::Euler(0, 90, 0));
+        middle.SetLocalScale({1, 3, 1});
+        leaf.SetLocalPosition({0, 0, 2});  // the newest stamp of the chain is the leaf's own
+        leaf.InverseTransformPoint(point);
+        top.SetLocalRotation(Rotation::Euler(20, 0, 0));
+        leaf.WorldVersion();  // the world value, without its inverse
+        c.change(top, middle, leaf);
+
+        const Vector3 expected(glm::inverse(leaf.LocalToWorld()) * engine::Vector4(point, 1.f));
+        const Vector3 actual = leaf.InverseTransformPoint(point);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(actual[i]), std::bit_cast<std::uint32_t>(expected[i]))
+                << c.what << ", lane " << i << ": " << actual[i] << " vs " << expected[i];
+        }
+    }
 }
 
 TEST_F(TransformTest, TheTreeVersionMovesOnForEditsBelowAndOnlyForThem) {
