@@ -140,7 +140,7 @@ void Animator::BindJoints() {
     _jointsCheckedAt = 0;
     if (!_controller) return;
     for (const AnimatorController::Layer& layer : _controller->Layers()) {
-        _layers.push_back({});
+        _layers.emplace_back().Aim(*layer.clip);
         for (const std::uint32_t clipJoint : layer.posedJoints) {
             const std::string& path = layer.clip->JointPath(clipJoint);
             Transform* joint = GetTransform().Find(path);
@@ -172,7 +172,6 @@ void Animator::BindHandlers() {
     _eventRanges.reserve(ranges);
     bindings.clear();
     for (std::size_t l = 0; l < _layers.size(); ++l) {
-        _layers[l].eventBase = static_cast<std::uint32_t>(_eventRanges.size());
         for (const AnimationClip::Event& event : LayerClip(l).Events()) {
             _eventRanges.push_back(static_cast<std::uint32_t>(bindings.size()));
             for (const EventAnswerer& answerer : answerers) {
@@ -189,10 +188,15 @@ void Animator::BindHandlers() {
 void Animator::Advance(float deltaTime) {
     const std::uint32_t epoch = _epoch;
     for (std::size_t l = 0; l < _layers.size(); ++l) {
-        const float seconds = deltaTime * _layers[l].effectiveSpeed;
+        LayerState& layer = _layers[l];
+        const float seconds = deltaTime * layer.effectiveSpeed;
         // Clips play forward only; a negative, NaN or endless speed holds the layer.
         if (!(seconds > 0.f) || !std::isfinite(seconds)) continue;
-        if (!AdvanceLayer(l, seconds, epoch)) return;
+        if (const float end = layer.time + seconds; end < layer.quietUntil) {
+            layer.time = end;
+        } else if (!AdvanceLayer(l, seconds, epoch)) {
+            return;
+        }
     }
     WritePose();
 }
@@ -211,7 +215,8 @@ bool Animator::AdvanceLayer(std::size_t index, float seconds, std::uint32_t epoc
         while (layer.nextEvent < eventCount && (wraps || events[layer.nextEvent].time < end)) {
             const std::uint32_t event = layer.nextEvent++;
             layer.time = events[event].time;  // handlers see the time of their event
-            if (!RaiseEvent(clip, layer, event, epoch)) return false;
+            layer.Aim(clip);
+            if (!RaiseEvent(index, event, epoch)) return false;
         }
         if (!wraps) {
             layer.time = end;
@@ -220,19 +225,32 @@ bool Animator::AdvanceLayer(std::size_t index, float seconds, std::uint32_t epoc
         remaining = end - length;
         layer.time = 0.f;
         layer.nextEvent = 0;
+        layer.Aim(clip);
         if (cycle + 1 == kMaxCyclesPerFrame) {
             layer.time = std::fmod(remaining, length);
             while (layer.nextEvent < eventCount && events[layer.nextEvent].time < layer.time) ++layer.nextEvent;
+            layer.Aim(clip);
             return true;
         }
     }
 }
 
-bool Animator::RaiseEvent(const AnimationClip& clip, const LayerState& layer, std::uint32_t event,
-                          std::uint32_t epoch) {
-    const std::uint32_t begin = _eventRanges[layer.eventBase + event];
-    const std::uint32_t end = _eventRanges[layer.eventBase + event + 1];
-    const std::string& name = clip.Events()[event].name;
+void Animator::LayerState::Aim(const AnimationClip& clip) {
+    const auto& events = clip.Events();
+    quietUntil = nextEvent < events.size() ? events[nextEvent].time : clip.Length();
+}
+
+std::uint32_t Animator::EventBase(std::size_t layer) const {
+    std::size_t base = 0;
+    for (std::size_t l = 0; l < layer; ++l) base += LayerClip(l).Events().size() + 1;
+    return static_cast<std::uint32_t>(base);
+}
+
+bool Animator::RaiseEvent(std::size_t layer, std::uint32_t event, std::uint32_t epoch) {
+    const std::uint32_t base = EventBase(layer);
+    const std::uint32_t begin = _eventRanges[base + event];
+    const std::uint32_t end = _eventRanges[base + event + 1];
+    const std::string& name = LayerClip(layer).Events()[event].name;
     for (std::uint32_t b = begin; b < end; ++b) {
         const EventBinding binding = _bindings[b];
         if (!binding.component->Enabled()) continue;
@@ -245,27 +263,24 @@ bool Animator::RaiseEvent(const AnimationClip& clip, const LayerState& layer, st
 bool Animator::JointsKnownAlive() {
     // A joint dies only by being destroyed, which detaches it: below this
     // object, that moves this object's tree version. So while every joint is
-    // below and the version stands, every joint is alive. One moved out from
-    // below can die unseen, and is looked up each frame for as long as it lives.
+    // bound and below, and the version stands, every joint is alive. One moved
+    // out from below can die unseen, and is looked up each frame for as long
+    // as it lives; so is every joint of a rig that lacks one.
     const Transform& own = GetGameObject().GetTransform();
     const std::uint64_t version = own.TreeVersion();
     if (version == _jointsCheckedAt) return true;
     bool allBelow = true;
     for (std::size_t index = 0; index < _joints.size(); ++index) {
         Transform*& joint = _joints[index];
-        if (!joint) continue;
-        if (!JointAlive(index)) {
-            joint = nullptr;
-        } else {
-            allBelow = allBelow && joint->IsChildOf(own);
-        }
+        if (joint && !JointAlive(index)) joint = nullptr;
+        allBelow = allBelow && joint && joint->IsChildOf(own);
     }
     _jointsCheckedAt = allBelow ? version : 0;
     return allBelow;
 }
 
-void Animator::WritePose() {
-    const bool alive = JointsKnownAlive();
+template <bool kCheckEachJoint>
+void Animator::PoseJoints() {
     // Read once: the liveness look-up below is a call, after which the list's
     // storage would be read again for every joint. Held here, the loop for
     // joints known alive makes no call and keeps the change stamp in a register.
@@ -280,9 +295,18 @@ void Animator::WritePose() {
         const AnimationClip::SamplePoint point = layer.clip->Locate(_layers[l].time);
         for (std::size_t k = 0; k < count; ++k, ++index) {
             Transform* const joint = joints[index];
-            if (!joint || !(alive || JointAlive(index))) continue;
-            joint->SetLocalRotation(BlendSamples(point.before[clipJoints[k]], point.after[clipJoints[k]], point.fraction));
+            if (kCheckEachJoint && !(joint && JointAlive(index))) continue;
+            const std::uint32_t clipJoint = clipJoints[k];
+            joint->SetLocalRotation(BlendSamples(point.before[clipJoint], point.after[clipJoint], point.fraction));
         }
+    }
+}
+
+void Animator::WritePose() {
+    if (JointsKnownAlive()) {
+        PoseJoints<false>();
+    } else {
+        PoseJoints<true>();
     }
 }
 

@@ -79,7 +79,11 @@ private:
         float effectiveSpeed = 0.f;  // the layer's speed x its parameter, kept up to date by SetFloat
         float time = 0.f;
         std::uint32_t nextEvent = 0;  // first event at or after `time`
-        std::uint32_t eventBase = 0;  // this layer's first entry in _eventRanges
+        // The time of that event, or the clip's length when none is left: a
+        // frame that ends short of it passes no event and no end of a cycle,
+        // which most frames tell from this line alone.
+        float quietUntil = 0.f;
+        void Aim(const AnimationClip& clip);
     };
     // A joint's transform is held like a Ref, but its pointer is kept apart
     // from its liveness, which only a change below the animator's object makes
@@ -111,11 +115,16 @@ private:
     void Advance(float deltaTime);
     // False when a handler switched the animator off or rebound it.
     bool AdvanceLayer(std::size_t layer, float seconds, std::uint32_t epoch);
-    bool RaiseEvent(const AnimationClip& clip, const LayerState& layer, std::uint32_t event, std::uint32_t epoch);
+    bool RaiseEvent(std::size_t layer, std::uint32_t event, std::uint32_t epoch);
+    // The layer's first entry in _eventRanges.
+    std::uint32_t EventBase(std::size_t layer) const;
     void WritePose();
-    // True when no joint can have died since the last pose, so that none needs
-    // its liveness looked up; the check that proves it drops the dead ones.
+    // True when every joint is bound and none can have died since the last
+    // pose, so that none needs checking; the check that proves it drops the
+    // dead ones.
     bool JointsKnownAlive();
+    template <bool kCheckEachJoint>
+    void PoseJoints();
     int FindParameter(int id) const;
 
     // What the stage reads of every animator each frame comes first, so that
