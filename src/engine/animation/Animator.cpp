@@ -139,6 +139,13 @@ void Animator::BindJoints() {
     _jointIds.clear();
     _jointsCheckedAt = 0;
     if (!_controller) return;
+    // Sized once: blocks of every size on the way would be left to the next
+    // objects made, among a crowd's hot components.
+    std::size_t joints = 0;
+    for (const AnimatorController::Layer& layer : _controller->Layers()) joints += layer.posedJoints.size();
+    _layers.reserve(_controller->Layers().size());
+    _joints.reserve(joints);
+    _jointIds.reserve(joints);
     for (const AnimatorController::Layer& layer : _controller->Layers()) {
         _layers.emplace_back().Aim(*layer.clip);
         for (const std::uint32_t clipJoint : layer.posedJoints) {

@@ -144,7 +144,9 @@ private:
     PooledVector<Transform*> _joints;  // the last of the stage's fields
 
     int _systemIndex = -1;
-    PooledVector<JointId> _jointIds;  // beside _joints
+    // Beside _joints, off the pooled blocks: a crowd's hot components share
+    // their size classes, and these are read only after a change below.
+    std::vector<JointId> _jointIds;
     PooledVector<float> _parameters;
     PooledVector<EventBinding> _bindings;
     PooledVector<std::uint32_t> _eventRanges;  // per layer: one start per event, then the end
