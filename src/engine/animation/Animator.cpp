@@ -58,6 +58,8 @@ void Animator::ResetParameters() {
     UpdateLayerSpeeds();
 }
 
+const AnimationClip& Animator::LayerClip(std::size_t layer) const { return *_controller->Layers()[layer].clip; }
+
 void Animator::UpdateLayerSpeeds() {
     // The layers are bound from the controller, one state for each of its layers.
     for (std::size_t l = 0; l < _layers.size(); ++l) {
@@ -69,8 +71,13 @@ void Animator::UpdateLayerSpeeds() {
 }
 
 Transform* Animator::Joint(std::size_t index) const {
-    const BoundJoint& joint = _joints[index];
-    return joint.transform && ObjectTable::IsAlive(joint.slot, joint.generation) ? joint.transform : nullptr;
+    Transform* const joint = _joints[index];
+    return joint && JointAlive(index) ? joint : nullptr;
+}
+
+bool Animator::JointAlive(std::size_t index) const {
+    const JointId& id = _jointIds[index];
+    return ObjectTable::IsAlive(id.slot, id.generation);
 }
 
 int Animator::FindParameter(int id) const {
@@ -114,46 +121,43 @@ void Animator::PrefetchSelf() const {
 
 void Animator::PrefetchState() const {
     PrefetchBytes(_layers.data(), _layers.size() * sizeof(LayerState));
-    PrefetchBytes(_joints.data(), _joints.size() * sizeof(BoundJoint));
+    PrefetchBytes(_joints.data(), _joints.size() * sizeof(Transform*));
     __builtin_prefetch(&GetGameObject().GetTransform().TreeVersion());  // read by the pose
 }
 
 void Animator::PrefetchJoints() const {
     // A prefetch never faults, so a destroyed joint's stale address is harmless here.
-    for (const BoundJoint& joint : _joints) {
+    for (const Transform* joint : _joints) {
         // The rotation is written, and the change stamp on the same line.
-        if (const Transform* transform = joint.transform) __builtin_prefetch(&transform->LocalRotation(), 1);
+        if (joint) __builtin_prefetch(&joint->LocalRotation(), 1);
     }
 }
 
 void Animator::BindJoints() {
     _layers.clear();
     _joints.clear();
+    _jointIds.clear();
     _jointsCheckedAt = 0;
     if (!_controller) return;
-    const auto& layers = _controller->Layers();
-    for (std::size_t l = 0; l < layers.size(); ++l) {
-        const AnimationClip& clip = *layers[l].clip;
-        LayerState state{&clip};
-        state.firstJoint = static_cast<std::uint32_t>(_joints.size());
-        for (std::size_t c = 0; c < clip.JointCount(); ++c) {
-            const std::string& path = clip.JointPath(c);
-            bool overridden = false;
-            for (std::size_t later = l + 1; later < layers.size() && !overridden; ++later) {
-                const AnimationClip& other = *layers[later].clip;
-                for (std::size_t o = 0; o < other.JointCount() && !overridden; ++o) overridden = other.JointPath(o) == path;
-            }
-            if (overridden) continue;
+    // Sized once: blocks of every size on the way would be left to the next
+    // objects made, among a crowd's hot components.
+    std::size_t joints = 0;
+    for (const AnimatorController::Layer& layer : _controller->Layers()) joints += layer.posedJoints.size();
+    _layers.reserve(_controller->Layers().size());
+    _joints.reserve(joints);
+    _jointIds.reserve(joints);
+    for (const AnimatorController::Layer& layer : _controller->Layers()) {
+        _layers.emplace_back().Aim(*layer.clip);
+        for (const std::uint32_t clipJoint : layer.posedJoints) {
+            const std::string& path = layer.clip->JointPath(clipJoint);
             Transform* joint = GetTransform().Find(path);
             if (!joint) {
-                ErrorReport::Error(clip.Source() + ": joint '" + path + "' is not a child path of '" +
+                ErrorReport::Error(layer.clip->Source() + ": joint '" + path + "' is not a child path of '" +
                                    GetGameObject().Name() + "' (played by " + _controller->Source() + ")");
             }
-            _joints.push_back({joint, joint ? joint->Slot() : 0, joint ? joint->Generation() : 0,
-                               static_cast<std::uint32_t>(c)});
+            _joints.push_back(joint);
+            _jointIds.push_back({joint ? joint->Slot() : 0, joint ? joint->Generation() : 0});
         }
-        state.endJoint = static_cast<std::uint32_t>(_joints.size());
-        _layers.push_back(state);
     }
 }
 
@@ -170,13 +174,12 @@ void Animator::BindHandlers() {
         if (!handlers.empty()) answerers.push_back({component.get(), &handlers});
     }
     std::size_t ranges = 0;
-    for (const LayerState& layer : _layers) ranges += layer.clip->Events().size() + 1;
+    for (std::size_t l = 0; l < _layers.size(); ++l) ranges += LayerClip(l).Events().size() + 1;
     _eventRanges.clear();
     _eventRanges.reserve(ranges);
     bindings.clear();
-    for (LayerState& layer : _layers) {
-        layer.eventBase = static_cast<std::uint32_t>(_eventRanges.size());
-        for (const AnimationClip::Event& event : layer.clip->Events()) {
+    for (std::size_t l = 0; l < _layers.size(); ++l) {
+        for (const AnimationClip::Event& event : LayerClip(l).Events()) {
             _eventRanges.push_back(static_cast<std::uint32_t>(bindings.size()));
             for (const EventAnswerer& answerer : answerers) {
                 for (const auto* handler : *answerer.handlers) {
@@ -192,10 +195,15 @@ void Animator::BindHandlers() {
 void Animator::Advance(float deltaTime) {
     const std::uint32_t epoch = _epoch;
     for (std::size_t l = 0; l < _layers.size(); ++l) {
-        const float seconds = deltaTime * _layers[l].effectiveSpeed;
+        LayerState& layer = _layers[l];
+        const float seconds = deltaTime * layer.effectiveSpeed;
         // Clips play forward only; a negative, NaN or endless speed holds the layer.
         if (!(seconds > 0.f) || !std::isfinite(seconds)) continue;
-        if (!AdvanceLayer(l, seconds, epoch)) return;
+        if (const float end = layer.time + seconds; end < layer.quietUntil) {
+            layer.time = end;
+        } else if (!AdvanceLayer(l, seconds, epoch)) {
+            return;
+        }
     }
     WritePose();
 }
@@ -203,8 +211,9 @@ void Animator::Advance(float deltaTime) {
 bool Animator::AdvanceLayer(std::size_t index, float seconds, std::uint32_t epoch) {
     // No handler can move _layers without moving the epoch, so the reference holds.
     LayerState& layer = _layers[index];
-    const float length = layer.clip->Length();
-    const auto& events = layer.clip->Events();
+    const AnimationClip& clip = LayerClip(index);
+    const float length = clip.Length();
+    const auto& events = clip.Events();
     const auto eventCount = static_cast<std::uint32_t>(events.size());
     float remaining = seconds;
     for (int cycle = 0;; ++cycle) {
@@ -213,7 +222,8 @@ bool Animator::AdvanceLayer(std::size_t index, float seconds, std::uint32_t epoc
         while (layer.nextEvent < eventCount && (wraps || events[layer.nextEvent].time < end)) {
             const std::uint32_t event = layer.nextEvent++;
             layer.time = events[event].time;  // handlers see the time of their event
-            if (!RaiseEvent(layer, event, epoch)) return false;
+            layer.Aim(clip);
+            if (!RaiseEvent(index, event, epoch)) return false;
         }
         if (!wraps) {
             layer.time = end;
@@ -222,18 +232,32 @@ bool Animator::AdvanceLayer(std::size_t index, float seconds, std::uint32_t epoc
         remaining = end - length;
         layer.time = 0.f;
         layer.nextEvent = 0;
+        layer.Aim(clip);
         if (cycle + 1 == kMaxCyclesPerFrame) {
             layer.time = std::fmod(remaining, length);
             while (layer.nextEvent < eventCount && events[layer.nextEvent].time < layer.time) ++layer.nextEvent;
+            layer.Aim(clip);
             return true;
         }
     }
 }
 
-bool Animator::RaiseEvent(const LayerState& layer, std::uint32_t event, std::uint32_t epoch) {
-    const std::uint32_t begin = _eventRanges[layer.eventBase + event];
-    const std::uint32_t end = _eventRanges[layer.eventBase + event + 1];
-    const std::string& name = layer.clip->Events()[event].name;
+void Animator::LayerState::Aim(const AnimationClip& clip) {
+    const auto& events = clip.Events();
+    quietUntil = nextEvent < events.size() ? events[nextEvent].time : clip.Length();
+}
+
+std::uint32_t Animator::EventBase(std::size_t layer) const {
+    std::size_t base = 0;
+    for (std::size_t l = 0; l < layer; ++l) base += LayerClip(l).Events().size() + 1;
+    return static_cast<std::uint32_t>(base);
+}
+
+bool Animator::RaiseEvent(std::size_t layer, std::uint32_t event, std::uint32_t epoch) {
+    const std::uint32_t base = EventBase(layer);
+    const std::uint32_t begin = _eventRanges[base + event];
+    const std::uint32_t end = _eventRanges[base + event + 1];
+    const std::string& name = LayerClip(layer).Events()[event].name;
     for (std::uint32_t b = begin; b < end; ++b) {
         const EventBinding binding = _bindings[b];
         if (!binding.component->Enabled()) continue;
@@ -246,39 +270,50 @@ bool Animator::RaiseEvent(const LayerState& layer, std::uint32_t event, std::uin
 bool Animator::JointsKnownAlive() {
     // A joint dies only by being destroyed, which detaches it: below this
     // object, that moves this object's tree version. So while every joint is
-    // below and the version stands, every joint is alive. One moved out from
-    // below can die unseen, and is looked up each frame for as long as it lives.
+    // bound and below, and the version stands, every joint is alive. One moved
+    // out from below can die unseen, and is looked up each frame for as long
+    // as it lives; so is every joint of a rig that lacks one.
     const Transform& own = GetGameObject().GetTransform();
     const std::uint64_t version = own.TreeVersion();
     if (version == _jointsCheckedAt) return true;
     bool allBelow = true;
-    for (BoundJoint& joint : _joints) {
-        if (!joint.transform) continue;
-        if (!ObjectTable::IsAlive(joint.slot, joint.generation)) {
-            joint.transform = nullptr;
-        } else {
-            allBelow = allBelow && joint.transform->IsChildOf(own);
-        }
+    for (std::size_t index = 0; index < _joints.size(); ++index) {
+        Transform*& joint = _joints[index];
+        if (joint && !JointAlive(index)) joint = nullptr;
+        allBelow = allBelow && joint && joint->IsChildOf(own);
     }
     _jointsCheckedAt = allBelow ? version : 0;
     return allBelow;
 }
 
-void Animator::WritePose() {
-    const bool alive = JointsKnownAlive();
+template <bool kCheckEachJoint>
+void Animator::PoseJoints() {
     // Read once: the liveness look-up below is a call, after which the list's
     // storage would be read again for every joint. Held here, the loop for
     // joints known alive makes no call and keeps the change stamp in a register.
-    const BoundJoint* const joints = _joints.data();
-    for (const LayerState& layer : _layers) {
-        if (layer.firstJoint == layer.endJoint) continue;
-        const AnimationClip::SamplePoint point = layer.clip->Locate(layer.time);
-        const BoundJoint* const end = joints + layer.endJoint;
-        for (const BoundJoint* joint = joints + layer.firstJoint; joint != end; ++joint) {
-            if (!joint->transform || !(alive || ObjectTable::IsAlive(joint->slot, joint->generation))) continue;
-            joint->transform->SetLocalRotation(
-                BlendSamples(point.before[joint->clipJoint], point.after[joint->clipJoint], point.fraction));
+    Transform* const* const joints = _joints.data();
+    const auto& layers = _controller->Layers();
+    std::size_t index = 0;
+    for (std::size_t l = 0; l < _layers.size(); ++l) {
+        const AnimatorController::Layer& layer = layers[l];
+        const std::uint32_t* const clipJoints = layer.posedJoints.data();
+        const std::size_t count = layer.posedJoints.size();
+        if (count == 0) continue;
+        const AnimationClip::SamplePoint point = layer.clip->Locate(_layers[l].time);
+        for (std::size_t k = 0; k < count; ++k, ++index) {
+            Transform* const joint = joints[index];
+            if (kCheckEachJoint && !(joint && JointAlive(index))) continue;
+            const std::uint32_t clipJoint = clipJoints[k];
+            joint->SetLocalRotation(BlendSamples(point.before[clipJoint], point.after[clipJoint], point.fraction));
         }
+    }
+}
+
+void Animator::WritePose() {
+    if (JointsKnownAlive()) {
+        PoseJoints<false>();
+    } else {
+        PoseJoints<true>();
     }
 }
 

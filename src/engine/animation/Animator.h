@@ -72,24 +72,25 @@ public:
 private:
     friend class AnimationSystem;
 
-    // The layer's speed and its parameter stay in the controller: two layers'
-    // states then fill one line, read every frame.
+    // The layer's clip, speed, parameter and posed joints stay in the
+    // controller, shared by every animator that plays it: the states of four
+    // layers fill one line, read every frame.
     struct LayerState {
-        const AnimationClip* clip;
         float effectiveSpeed = 0.f;  // the layer's speed x its parameter, kept up to date by SetFloat
         float time = 0.f;
-        std::uint32_t nextEvent = 0;   // first event at or after `time`
-        std::uint32_t eventBase = 0;   // this layer's first entry in _eventRanges
-        std::uint32_t firstJoint = 0;  // the joints this layer poses: [firstJoint, endJoint)
-        std::uint32_t endJoint = 0;
+        std::uint32_t nextEvent = 0;  // first event at or after `time`
+        // The time of that event, or the clip's length when none is left: a
+        // frame that ends short of it passes no event and no end of a cycle,
+        // which most frames tell from this line alone.
+        float quietUntil = 0.f;
+        void Aim(const AnimationClip& clip);
     };
-    // A joint's transform is held like a Ref, but kept apart so that the stage
-    // can prefetch it without looking up its liveness first.
-    struct BoundJoint {
-        Transform* transform;
+    // A joint's transform is held like a Ref, but its pointer is kept apart
+    // from its liveness, which only a change below the animator's object makes
+    // anyone look up: the stage prefetches and reads the pointers alone.
+    struct JointId {
         std::uint32_t slot;
         std::uint32_t generation;
-        std::uint32_t clipJoint;  // index of the joint in its layer's clip
     };
     struct EventBinding {
         Component* component;
@@ -103,6 +104,9 @@ private:
     void PrefetchState() const;
     void PrefetchJoints() const;
 
+    // Only while the animator has layers, which come from its controller.
+    const AnimationClip& LayerClip(std::size_t layer) const;
+    bool JointAlive(std::size_t index) const;
     void BindJoints();
     void BindHandlers();
     void ResetParameters();
@@ -111,11 +115,16 @@ private:
     void Advance(float deltaTime);
     // False when a handler switched the animator off or rebound it.
     bool AdvanceLayer(std::size_t layer, float seconds, std::uint32_t epoch);
-    bool RaiseEvent(const LayerState& layer, std::uint32_t event, std::uint32_t epoch);
+    bool RaiseEvent(std::size_t layer, std::uint32_t event, std::uint32_t epoch);
+    // The layer's first entry in _eventRanges.
+    std::uint32_t EventBase(std::size_t layer) const;
     void WritePose();
-    // True when no joint can have died since the last pose, so that none needs
-    // its liveness looked up; the check that proves it drops the dead ones.
+    // True when every joint is bound and none can have died since the last
+    // pose, so that none needs checking; the check that proves it drops the
+    // dead ones.
     bool JointsKnownAlive();
+    template <bool kCheckEachJoint>
+    void PoseJoints();
     int FindParameter(int id) const;
 
     // What the stage reads of every animator each frame comes first, so that
@@ -129,11 +138,15 @@ private:
     // progress can tell that it must stop.
     std::uint32_t _epoch = 0;
     bool _handlersBound = false;
-    PooledVector<LayerState> _layers;
-    PooledVector<BoundJoint> _joints;  // the last of the stage's fields
-
     const AnimatorController* _controller = nullptr;
+    PooledVector<LayerState> _layers;  // one for each of the controller's layers
+    // The joints of every layer's posed list, one layer after the other.
+    PooledVector<Transform*> _joints;  // the last of the stage's fields
+
     int _systemIndex = -1;
+    // Beside _joints, off the pooled blocks: a crowd's hot components share
+    // their size classes, and these are read only after a change below.
+    std::vector<JointId> _jointIds;
     PooledVector<float> _parameters;
     PooledVector<EventBinding> _bindings;
     PooledVector<std::uint32_t> _eventRanges;  // per layer: one start per event, then the end

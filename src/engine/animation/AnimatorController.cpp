@@ -36,7 +36,7 @@ AnimatorController::Layer ReadLayer(const Json& layer, const std::vector<Animato
                                     const std::string& field, DecodeContext& context) {
     context.SetField(field);
     if (!layer.is_object()) context.Fail("a layer: {\"clip\": ..., \"speed\": ..., \"speedParameter\": ...}", layer);
-    AnimatorController::Layer result{"", nullptr, 1.f, -1};
+    AnimatorController::Layer result{"", nullptr, 1.f, -1, {}};
     for (const auto& [key, value] : layer.items()) {
         context.SetField(field + "." + key);
         if (key == "name") {
@@ -64,6 +64,28 @@ AnimatorController::Layer ReadLayer(const Json& layer, const std::vector<Animato
     return result;
 }
 
+bool AnimatedByALaterLayer(const std::vector<AnimatorController::Layer>& layers, std::size_t layer,
+                           const std::string& path) {
+    for (std::size_t later = layer + 1; later < layers.size(); ++later) {
+        const AnimationClip& clip = *layers[later].clip;
+        for (std::size_t joint = 0; joint < clip.JointCount(); ++joint) {
+            if (clip.JointPath(joint) == path) return true;
+        }
+    }
+    return false;
+}
+
+void ListPosedJoints(std::vector<AnimatorController::Layer>& layers) {
+    for (std::size_t l = 0; l < layers.size(); ++l) {
+        const AnimationClip& clip = *layers[l].clip;
+        for (std::size_t joint = 0; joint < clip.JointCount(); ++joint) {
+            if (!AnimatedByALaterLayer(layers, l, clip.JointPath(joint))) {
+                layers[l].posedJoints.push_back(static_cast<std::uint32_t>(joint));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<AnimatorController> AnimatorController::Load(const Json& document, DecodeContext& context) {
@@ -84,6 +106,7 @@ std::unique_ptr<AnimatorController> AnimatorController::Load(const Json& documen
             ReadLayer((*layers)[i], controller->_parameters, "layers[" + std::to_string(i) + "]", context));
     }
     context.SetField("");
+    ListPosedJoints(controller->_layers);
     return controller;
 }
 

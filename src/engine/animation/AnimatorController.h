@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ public:
         const AnimationClip* clip;
         float speed;
         int speedParameter;  // index into Parameters(), or -1
+        // The clip's joints that this layer poses, in clip order: those no
+        // later layer animates. Every animator playing the controller binds
+        // them in this order, so that this list serves them all.
+        std::vector<std::uint32_t> posedJoints;
     };
 
     static std::unique_ptr<AnimatorController> Load(const Json& document, DecodeContext& context);

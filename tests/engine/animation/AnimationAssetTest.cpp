@@ -122,6 +122,9 @@ TEST_F(AnimationAssetTest, ControllersLinkParametersToLayerSpeeds) {
     ASSERT_GE(attack.speedParameter, 0);
     EXPECT_EQ(fighter->Parameters()[static_cast<std::size_t>(attack.speedParameter)].id,
               engine::Animator::StringToHash("AttackSpeed"));
+    // The attack owns the right arm, which the run (LegL, LegR, ArmL, ArmR, Head) leaves to it.
+    EXPECT_EQ(fighter->Layers()[0].posedJoints, (std::vector<std::uint32_t>{0, 1, 2, 4}));
+    EXPECT_EQ(attack.posedJoints, (std::vector<std::uint32_t>{0, 1}));
 }
 
 TEST_F(AnimationAssetTest, BadControllersNameTheFieldAndWhatWasExpected) {

@@ -145,6 +145,36 @@ TEST_F(AnimatorTest, EveryPassOfAnEventsTimeFiresItOnceInTimeOrder) {
     }
 }
 
+TEST_F(AnimatorTest, EventsPastTheStartOfTheClipFireInTheFrameThatPassesThemEveryCycle) {
+    // In frames of a tenth, the clip's events at 0.15 and 0.35 of 0.5 s fall
+    // in the 2nd and 4th frame of every cycle of 5.
+    const auto* late = engine::AssetStore::Load<engine::AnimatorController>("Animation/LateSwinger");
+    ASSERT_NE(late, nullptr);
+    Step(0.f);
+    Animator().SetController(late);
+    std::vector<std::string> expected;
+    for (int frame = 1; frame <= 15; ++frame) {
+        Step(0.1f);
+        if (frame % 5 == 2) expected.push_back("on");
+        if (frame % 5 == 4) expected.push_back("off");
+        ASSERT_EQ(g_events, expected) << "frame " << frame;
+    }
+
+    // Switched off by a handler, it goes on from that event when switched on again.
+    Probe().inside = [](HitBoxProbe& probe, const std::string& name) {
+        if (name == "on") probe.GetGameObject().GetComponent<engine::Animator>()->SetEnabled(false);
+    };
+    g_events.clear();
+    Step(0.25f);  // stops at the on, 0.15 into the cycle
+    EXPECT_EQ(g_events, (std::vector<std::string>{"on"}));
+    Probe().inside = nullptr;
+    Animator().SetEnabled(true);
+    Step(0.15f);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"on"}));
+    Step(0.1f);  // past the off
+    EXPECT_EQ(g_events, (std::vector<std::string>{"on", "off"}));
+}
+
 TEST_F(AnimatorTest, EachLayerPlaysAtItsOwnSpeedTimesItsParameterAcrossControllers) {
     const auto* paced = engine::AssetStore::Load<engine::AnimatorController>("Animation/Paced");
     ASSERT_NE(paced, nullptr);
