@@ -84,8 +84,8 @@ void FramePool::Reserve(std::size_t bytes) {
     // match after match of the same crowd reserves nothing more.
     if (bytes <= g_slabBytes + g_readyBytes) return;
     // What is left of a smaller earlier reserve stays unused: a larger crowd
-    // now takes the place of the one it was made for.
-    // On huge pages, like the crowd's other memory visited every frame.
+    // now takes the place of the one it was made for. The new one lies on
+    // huge pages, like the crowd's other memory visited every frame.
     g_readyBytes = WholeHugePages(bytes - g_slabBytes);
     g_ready = NewHugePageSlab(g_readyBytes);
 }

@@ -38,11 +38,11 @@ void EffectBurst::DescribeFields(engine::Fields<EffectBurst>& fields) {
         .Add("_fadeTime", &EffectBurst::_fadeTime);
 }
 
+EffectBurst::EffectBurst() = default;
+
 // Only a burst torn down without being switched off first still plays
 // here. It shows nothing more, but its transform and renderer must not go
 // on asking a freed look.
-EffectBurst::EffectBurst() = default;
-
 EffectBurst::~EffectBurst() {
     if (!IsPlaying()) return;
     Abandon();

@@ -85,7 +85,8 @@ void InGame::ReserveRoutines(const BellanceData& data) const {
     // would do so in a steady frame.
     constexpr std::size_t kRoutinesPerFighter = 3;
     const auto fighters = static_cast<std::size_t>(std::max(data.AISpawnSize, 0) + 1);
-    const std::size_t pieces = _effectController->PooledCount() + MeatController::POOL_SIZE + ItemController::POOL_SIZE;
+    const std::size_t pieces =
+        _effectController->PooledCount() + MeatController::POOL_SIZE + ItemController::POOL_SIZE;
     engine::RoutineScheduler::Get().Reserve(kRoutinesPerFighter * fighters + pieces);
 }
 
