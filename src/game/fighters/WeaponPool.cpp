@@ -4,6 +4,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ReserveAtLeast.h"
 #include "game/fighters/Weapon.h"
 #include "game/foundation/ObjectUtility.h"
 
@@ -49,9 +50,7 @@ void WeaponPool::Adopt(Weapon& weapon) {
 
 void WeaponPool::Own(Shelf& shelf) {
     ++shelf.owned;
-    if (shelf.spares.capacity() < shelf.owned) {
-        shelf.spares.reserve(std::max(shelf.owned, 2 * shelf.spares.capacity()));
-    }
+    engine::ReserveAtLeast(shelf.spares, shelf.owned);
 }
 
 void WeaponPool::Return(Weapon& weapon) {
