@@ -115,6 +115,18 @@ float LocalSegmentBoxDistanceSquared(const Vector3& start, const Vector3& delta,
     return LocalPointBoxDistanceSquared(start + delta * best, half);
 }
 
+// What the segment's distance to the box cannot fall below: along an axis
+// of the box that the segment does not move along, every point of it lies
+// as far outside as its start does. The walk above sums the same squares in
+// the same order, with those of the other axes added, so this is never more
+// than its result, to the last bit. It settles most misses of an upright
+// body and a level blade or wall without the walk.
+float FixedAxesDistanceSquared(const Vector3& start, const Vector3& delta, const Vector3& half) {
+    const Vector3 outside = start - glm::clamp(start, -half, half);
+    return LengthSquared({delta.x == 0.f ? outside.x : 0.f, delta.y == 0.f ? outside.y : 0.f,
+                          delta.z == 0.f ? outside.z : 0.f});
+}
+
 bool SphereSphere(const WorldShape& a, const WorldShape& b) {
     const float reach = a.radius + b.radius;
     return LengthSquared(a.center - b.center) <= reach * reach;
@@ -142,7 +154,9 @@ bool CapsuleBox(const WorldShape& capsule, const WorldShape& box) {
     const Vector3 twice = capsule.halfSegment * 2.f;
     const Vector3 delta{glm::dot(twice, box.axes[0]), glm::dot(twice, box.axes[1]),
                         glm::dot(twice, box.axes[2])};
-    return LocalSegmentBoxDistanceSquared(start, delta, box.halfExtents) <= capsule.radius * capsule.radius;
+    const float reachSquared = capsule.radius * capsule.radius;
+    if (FixedAxesDistanceSquared(start, delta, box.halfExtents) > reachSquared) return false;
+    return LocalSegmentBoxDistanceSquared(start, delta, box.halfExtents) <= reachSquared;
 }
 
 // Separating axes: the three face normals of each box and the nine cross

@@ -128,6 +128,20 @@ const std::vector<Case>& Cases() {
          Capsule({0.3f, kRoot2 + 0.51f, 0.2f}, 0.5f, 10, kAlongX), false},
         {"long capsule along box ridge", Box({0, 0, 0}, {2, 2, 2}).Turned({0, 0, 45}),
          Capsule({0, kRoot2 + 0.49f, 0}, 0.5f, 10, kAlongZ), true},
+        // An upright body and a level blade: the two axes the body does not
+        // move along of the box decide alone, and the blade's near corner
+        // lies a hair outside or inside the radius (0.404 and 0.395 of 0.4).
+        {"upright capsule just clear of level box corner", Box({0.45f, 1, 0.7f}, {0.15f, 0.15f, 1.1f}),
+         Capsule({0, 0.9f, 0}, 0.4f, 1.8f), false},
+        {"upright capsule just reaching level box corner", Box({0.44f, 1, 0.7f}, {0.15f, 0.15f, 1.1f}),
+         Capsule({0, 0.9f, 0}, 0.4f, 1.8f), true},
+        // Within the radius beside the box, and beyond its top or bottom
+        // face too: the gap along the segment's own axis (0.45 above, 0.35
+        // below, from the nearer end) decides.
+        {"upright capsule beside and above box", Box({0, 0, 0}, {2, 2, 2}),
+         Capsule({1.3f, 2.45f, 0}, 0.5f, 3), false},
+        {"upright capsule beside and below box corner", Box({0, 0, 0}, {2, 2, 2}),
+         Capsule({1.3f, -2.35f, 0}, 0.5f, 3), true},
         {"capsule skewering box", Box({0, 0, 0}, {2, 2, 2}), Capsule({0, 0, 0}, 0.1f, 10, kAlongX), true},
         {"capsule inside box", Box({0, 0, 0}, {4, 4, 4}), Capsule({0, 0, 0}, 0.5f, 2), true},
         // box - box
