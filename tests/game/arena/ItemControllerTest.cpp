@@ -364,4 +364,25 @@ TEST_F(ItemControllerTest, ATakenWeaponDropsItsFloorLookAndIsDrawnThickerButNotL
     EXPECT_EQ(model.LocalScale().z, 1.f) << "its reach reads as long as its hit box";
 }
 
+TEST_F(ItemControllerTest, ARestingWeaponMovedIsLaidDownAgainWhereItNowLies) {
+    Init();
+    Weapon* moved = Swing({40, 0, 40});
+    Weapon* gone = Swing({-40, 0, 40});
+    Weapon* held = Swing({40, 0, -40});
+    StickMan& taker = Spawn("taker", {0, 0, 0});
+    taker.EquipWeapon(*held);
+    // A look freed while resting leaves the walk with it.
+    engine::Destroy(&gone->GetGameObject());
+    moved->GetTransform().SetPosition({20, 0, 25});
+    taker.GetTransform().SetPosition({5, 0, 5});
+    Step();
+    const engine::Collider& volume = *moved->GetGameObject().GetComponent<engine::Collider>();
+    const Vector3 pickUp = moved->GetTransform().TransformPoint(volume.Center());
+    const engine::Bounds drawn = DrawnBounds(*moved);
+    EXPECT_NEAR(drawn.Center().x, pickUp.x, 0.01f);
+    EXPECT_NEAR(drawn.Center().z, pickUp.z, 0.01f);
+    EXPECT_NEAR(drawn.min.y, 0.f, 0.01f);
+    EXPECT_EQ(held->GetTransform().Find("Model")->LocalPosition(), Vector3(0.f)) << "a held weapon's model stays in hand";
+}
+
 }  // namespace
