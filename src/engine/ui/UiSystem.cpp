@@ -45,8 +45,11 @@ void UiSystem::SortCanvases() {
 void UiSystem::Run(UiDrawList* list, float screenWidth, float screenHeight) {
     SortCanvases();
     const Canvas::View view = Canvas::MakeView(screenWidth, screenHeight);
+    _placedCanvases = 0;
     for (Canvas* canvas : _canvases) {
-        if (canvas->PlaceRoot(view)) VisitElement(canvas->Root(), 1.f, list);
+        if (!canvas->PlaceRoot(view)) continue;
+        ++_placedCanvases;
+        VisitElement(canvas->Root(), 1.f, list);
     }
 }
 

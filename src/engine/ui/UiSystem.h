@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/render/UiDrawList.h"
@@ -31,6 +32,10 @@ public:
 
     // Live canvases in draw order as of the last layout, back to front.
     const std::vector<Canvas*>& Canvases() const { return _canvases; }
+    // The canvases the last layout placed, and so the most that can be placed
+    // now (one switched off since is placed no longer): 0 while nothing is
+    // laid out, as in a headless run.
+    std::size_t PlacedCanvases() const { return _placedCanvases; }
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
 
@@ -45,6 +50,7 @@ private:
 
     EventSystem _events;
     std::vector<Canvas*> _canvases;
+    std::size_t _placedCanvases = 0;
 };
 
 }  // namespace engine

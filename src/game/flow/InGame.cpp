@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UiSystem.h"
 #include "game/arena/BellanceData.h"
 #include "game/arena/EffectController.h"
 #include "game/arena/Field.h"
@@ -125,10 +126,13 @@ void InGame::Update() {
 
 void InGame::UpdatePanelCrowd() {
     _crowd.clear();
-    // Only panels drawn last frame take part (none without a window): the
-    // crowd rules sort what they are given, and a big crowd is mostly off screen.
-    for (AI* ai : _aiController->AIPool()) {
-        if (ai->Panel()->IsPlaced()) _crowd.push_back({ai->Panel(), ai->GetTransform().Position()});
+    // Only panels drawn last frame take part: the crowd rules sort what they
+    // are given, and a big crowd is mostly off screen. Without a window none
+    // is, and the bots are not even looked at.
+    if (engine::UiSystem::Get().PlacedCanvases() > 0) {
+        for (AI* ai : _aiController->AIPool()) {
+            if (ai->Panel()->IsPlaced()) _crowd.push_back({ai->Panel(), ai->GetTransform().Position()});
+        }
     }
     _panelCrowd.Update(*_player->Panel(), _player->GetTransform().Position(), _crowd,
                        _camera->GetCamera()->OrthographicSize(), engine::Time::DeltaTime());

@@ -94,4 +94,24 @@ TEST_F(WorldCanvasTest, PanelsDrawUnderEveryOverlayAndOnlyWhereTheCameraCanShowT
     EXPECT_FALSE(engine::EventSystem::Get().Raycast({270.f, 480.f}));
 }
 
+TEST_F(WorldCanvasTest, TheLayoutCountsTheCanvasesItPlaced) {
+    engine::Canvas& hud = MakeCanvas(-50, "Hud");
+    const auto placed = [] { return engine::UiSystem::Get().PlacedCanvases(); };
+    Draw();
+    EXPECT_EQ(placed(), 2u);
+    fighter->GetTransform().SetPosition({12.f, 0.f, 0.f});
+    Draw();
+    EXPECT_EQ(placed(), 1u);
+    hud.GetGameObject().SetActive(false);
+    Draw();
+    EXPECT_EQ(placed(), 0u);
+    // A panel switched off after a layout is off the screen at once, and
+    // the count of that layout still bounds what is placed.
+    fighter->GetTransform().SetPosition({0.f, 0.f, 0.f});
+    Draw();
+    fighter->SetActive(false);
+    EXPECT_FALSE(panel->IsPlaced());
+    EXPECT_EQ(placed(), 1u);
+}
+
 }  // namespace
