@@ -320,7 +320,7 @@ std::vector<GameObject*> Template::Build(Scene* scene, Transform* parent,
         for (std::size_t c = 0; c < object->_components.size(); ++c) {
             engine::Component* component = object->_components[c].get();
             if (!component->_enabled || component->_enabledCalled || component->IsDestroyed()) continue;
-            component->_enabledCalled = true;
+            component->SetEnabledCalled(true);
             component->OnEnable();
             scene->QueueStart(*component);
         }

@@ -31,14 +31,19 @@ void Component::SetEnabled(bool enabled) {
             Awake();
         }
         if (!_enabledCalled && _enabled) {
-            _enabledCalled = true;
+            SetEnabledCalled(true);
             OnEnable();
             if (!_started) _gameObject->_scene->QueueStart(*this);
         }
     } else if (_enabledCalled) {
-        _enabledCalled = false;
+        SetEnabledCalled(false);
         OnDisable();
     }
+}
+
+void Component::SetEnabledCalled(bool called) {
+    _enabledCalled = called;
+    if (_updateIndex >= 0) _gameObject->_scene->NoteUpdatableOn(*this);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -59,6 +59,9 @@ protected:
 
 private:
     void Attach(GameObject& owner) { _gameObject = &owner; }
+    // Every change of _enabledCalled goes through here, so that the scene's
+    // update list knows which of its components may run without reading them.
+    void SetEnabledCalled(bool called);
 
     GameObject* _gameObject = nullptr;
     bool _enabled = true;

@@ -39,7 +39,7 @@ void GameObject::AddComponentInstance(std::unique_ptr<Component> component, bool
         added._awoken = true;
         added.Awake();
         if (added._enabled && !added.IsDestroyed() && _activeInHierarchy && !added._enabledCalled) {
-            added._enabledCalled = true;
+            added.SetEnabledCalled(true);
             added.OnEnable();
             _scene->QueueStart(added);
         }
@@ -65,7 +65,7 @@ void GameObject::WakeComponents() {
     for (std::size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i].get();
         if (c->_enabled && !c->_enabledCalled && !c->IsDestroyed() && _activeInHierarchy) {
-            c->_enabledCalled = true;
+            c->SetEnabledCalled(true);
             c->OnEnable();
             if (!c->_started) _scene->QueueStart(*c);
         }
@@ -100,7 +100,7 @@ void GameObject::ApplyActivation(bool nowActive) {
             Component* c = _components[i].get();
             if (c->_firstRoutine != 0) RoutineScheduler::Get().StopAllOwnedBy(*c);
             if (c->_enabledCalled) {
-                c->_enabledCalled = false;
+                c->SetEnabledCalled(false);
                 c->OnDisable();
             }
         }

@@ -30,13 +30,19 @@ void Scene::RemoveRoot(GameObject& object) {
 void Scene::RegisterUpdatable(Component& component) {
     component._updateIndex = static_cast<int>(_updatables.size());
     _updatables.push_back(&component);
+    _updatablesOn.push_back(component._enabledCalled);
 }
 
 void Scene::UnregisterUpdatable(Component& component) {
     if (component._updateIndex < 0) return;
     _updatables[static_cast<std::size_t>(component._updateIndex)] = nullptr;
+    _updatablesOn[static_cast<std::size_t>(component._updateIndex)] = false;
     component._updateIndex = -1;
     _updatablesHaveHoles = true;
+}
+
+void Scene::NoteUpdatableOn(const Component& component) {
+    _updatablesOn[static_cast<std::size_t>(component._updateIndex)] = component._enabledCalled;
 }
 
 void Scene::QueueStart(Component& component) {
@@ -78,7 +84,7 @@ void Scene::DestroyObject(GameObject& object) {
             if (c->_firstRoutine != 0) RoutineScheduler::Get().StopAllOwnedBy(*c);
             UnregisterUpdatable(*c);
             if (c->_enabledCalled) {
-                c->_enabledCalled = false;
+                c->SetEnabledCalled(false);
                 Guarded("OnDisable", [c] { c->OnDisable(); });
             }
         }
@@ -109,13 +115,23 @@ void Scene::RunUpdate() {
 
     // Components added during this pass have not started and wait for the next frame.
     for (std::size_t i = 0; i < _updatables.size(); ++i) {
+        if (!_updatablesOn[i]) continue;
         Component* c = _updatables[i];
-        if (!c || !c->_started || !c->_enabled || !c->_gameObject->_activeInHierarchy) continue;
+        if (!c->_started || !c->_enabled || !c->_gameObject->_activeInHierarchy) continue;
         Guarded("Update", [c] { c->Update(); });
     }
     if (_updatablesHaveHoles) {
-        std::erase(_updatables, nullptr);
-        for (std::size_t i = 0; i < _updatables.size(); ++i) _updatables[i]->_updateIndex = static_cast<int>(i);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < _updatables.size(); ++i) {
+            Component* c = _updatables[i];
+            if (!c) continue;
+            c->_updateIndex = static_cast<int>(kept);
+            _updatables[kept] = c;
+            _updatablesOn[kept] = _updatablesOn[i];
+            ++kept;
+        }
+        _updatables.resize(kept);
+        _updatablesOn.resize(kept);
         _updatablesHaveHoles = false;
     }
 }
@@ -149,6 +165,7 @@ void Scene::Clear() {
     FreeDestroyed();
     _pendingStart.clear();
     _updatables.clear();
+    _updatablesOn.clear();
     _updatablesHaveHoles = false;
 }
 

@@ -33,6 +33,7 @@ private:
     GameObject& Adopt(std::unique_ptr<GameObject> object);
     void RegisterUpdatable(Component& component);
     void UnregisterUpdatable(Component& component);
+    void NoteUpdatableOn(const Component& component);
     void QueueStart(Component& component);
     void Bury(GameObject& object);
     void DestroyObject(GameObject& object);
@@ -42,6 +43,10 @@ private:
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<GameObject*> _roots;
     std::vector<Component*> _updatables;
+    // Beside each updatable, whether it is switched on (OnEnable ran and
+    // OnDisable has not): most of a crowd's updatables are off, and the
+    // update pass skips them from this dense list without reading them.
+    std::vector<bool> _updatablesOn;
     bool _updatablesHaveHoles = false;
     std::vector<Component*> _pendingStart;
     std::vector<std::unique_ptr<GameObject>> _graveyard;

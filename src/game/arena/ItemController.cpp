@@ -7,7 +7,6 @@
 #include "engine/time/Time.h"
 #include "game/arena/BellanceData.h"
 #include "game/fighters/Player.h"
-#include "game/fighters/RestingWeaponLooks.h"
 #include "game/fighters/Weapon.h"
 #include "game/fighters/WeaponPool.h"
 #include "game/foundation/MathUtility.h"
@@ -36,7 +35,6 @@ engine::Quaternion RandomThrowTurn() {
 void ItemController::Init(const BellanceData& data, engine::Component& ownerMono,
                           std::function<engine::Vector3()> getRandomSpawnPoint) {
     _dropWeaponParent = engine::GameObject::Create(DROP_WEAPONS_NAME);
-    _dropWeaponParent->AddComponent<RestingWeaponLooks>();
     _boxWeapons = data.RandomBoxWeaponPicker();
     _boxDropSize = data.RandomBoxDropWeaponSize;
     _thrown.reserve(static_cast<std::size_t>(std::max(_boxDropSize, 0)));

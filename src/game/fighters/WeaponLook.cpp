@@ -2,7 +2,6 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/ReserveAtLeast.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -11,11 +10,6 @@ namespace {
 
 // Just above the floor's own markings.
 constexpr float GLOW_HEIGHT = 0.015f;
-
-std::size_t& LookCount() {
-    static std::size_t count = 0;
-    return count;
-}
 
 // The heading of a weapon seen from above. Its side axis stays level under
 // the drops' tips about x (a tank tipped nose-down still has a heading), so
@@ -39,44 +33,7 @@ void WeaponLook::DescribeFields(engine::Fields<WeaponLook>& fields) {
         .Add("_heldScale", &WeaponLook::_heldScale);
 }
 
-// Room for every look that exists, so that one more coming to rest in a
-// steady frame never grows the list.
-WeaponLook::WeaponLook() { engine::ReserveAtLeast(Resting(), ++LookCount()); }
-
-WeaponLook::~WeaponLook() {
-    // Freed with its scene, a look may go without being switched off first.
-    if (_restingIndex >= 0) LeaveResting();
-    --LookCount();
-}
-
-std::vector<WeaponLook*>& WeaponLook::Resting() {
-    static std::vector<WeaponLook*> looks;
-    return looks;
-}
-
-void WeaponLook::FollowResting() {
-    // Laying down moves only the look's own model and glow, never a weapon:
-    // no look comes to rest or is switched off during the walk.
-    for (WeaponLook* look : Resting()) look->FollowWeaponIfMoved();
-}
-
 void WeaponLook::Awake() { SetEnabled(false); }
-
-void WeaponLook::OnEnable() {
-    _restingIndex = static_cast<int>(Resting().size());
-    Resting().push_back(this);
-}
-
-void WeaponLook::OnDisable() { LeaveResting(); }
-
-void WeaponLook::LeaveResting() {
-    std::vector<WeaponLook*>& resting = Resting();
-    WeaponLook* last = resting.back();
-    resting[static_cast<std::size_t>(_restingIndex)] = last;
-    last->_restingIndex = _restingIndex;
-    resting.pop_back();
-    _restingIndex = -1;
-}
 
 void WeaponLook::ShowLoose(bool resting) {
     if (_glow) _glow->SetActive(resting);
@@ -94,7 +51,7 @@ void WeaponLook::ShowHeld() {
     FollowWeapon(_heldScale);
 }
 
-void WeaponLook::FollowWeaponIfMoved() {
+void WeaponLook::Update() {
     if (GetTransform().WorldVersion() != _laidAt) LayFlat();
 }
 

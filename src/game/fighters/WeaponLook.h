@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -31,21 +30,11 @@ public:
     void ShowLoose(bool resting);
     void ShowHeld();
 
-    // Lays every resting weapon down again that something moved since, once
-    // a frame (RestingWeaponLooks). A held weapon's look is switched off and
-    // so is not among them: a crowd holds thousands.
-    static void FollowResting();
-
-    WeaponLook();
-    ~WeaponLook() override;
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    // Follows the weapon while it rests, should anything move it.
+    void Update() override;
 
 private:
-    static std::vector<WeaponLook*>& Resting();
-    void LeaveResting();
-    void FollowWeaponIfMoved();
     void LayFlat();
     void FollowWeapon(const engine::Vector3& modelScale);
 
@@ -56,7 +45,6 @@ private:
     engine::Vector3 _heldScale{1.f};
 
     std::uint32_t _laidAt = 0;  // the weapon's world version when last laid down
-    int _restingIndex = -1;     // in Resting(), while switched on
 };
 
 }  // namespace Korvo_Project

@@ -219,6 +219,28 @@ TEST_F(GameObjectTest, DestroyingInsideUpdateStopsLaterUpdatesOfThatFrame) {
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "r.Update"), 0);
 }
 
+TEST_F(GameObjectTest, UpdatesKeepTheirOrderAndSwitchesAfterTheListClosesItsHoles) {
+    std::vector<engine::GameObject*> objects;
+    for (const char* tag : {"a", "b", "c", "d"}) {
+        objects.push_back(engine::GameObject::Create(tag));
+        objects.back()->AddComponent<UpdateOnly>().tag = tag;
+    }
+    auto& c = *objects[2]->GetComponent<UpdateOnly>();
+    c.SetEnabled(false);
+    Step();
+    engine::Destroy(objects[0]);
+    Step();  // the list closes the hole at the end of this pass
+    g_calls.clear();
+    // Each switch must reach the component's new place in the list.
+    c.SetEnabled(true);
+    objects[3]->SetActive(false);
+    Step();
+    objects[3]->SetActive(true);
+    objects[1]->GetComponent<UpdateOnly>()->SetEnabled(false);
+    Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"b.Update", "c.Update", "c.Update", "d.Update"}));
+}
+
 TEST_F(GameObjectTest, RefsStayGoneWhenTheSlotIsReused) {
     engine::GameObject* first = engine::GameObject::Create("first");
     engine::Ref<engine::GameObject> stale(first);
