@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
@@ -213,8 +214,35 @@ void PhysicsWorld::CountLayerBodies() {
     _grid.SetLayerRoom(_layerBodies);
 }
 
+void PhysicsWorld::FindPartnerLayers() {
+    // Per layer, every layer its bodies on this step may touch.
+    std::array<std::uint32_t, 32> touching{};
+    for (std::size_t i = 0; i < _placings.size(); ++i) {
+        Placing& placing = _placings[i];
+        if (!placing.on) continue;
+        if (placing.stale) CopySettings(i, *_colliders[i]);
+        const std::uint32_t mask = TouchMask(placing);
+        if (mask != 0) touching[static_cast<std::size_t>(placing.layer)] |= mask;
+    }
+    _partnerLayers.fill(0);
+    for (std::size_t layer = 0; layer < touching.size(); ++layer) {
+        for (std::uint32_t touched = touching[layer]; touched != 0; touched &= touched - 1)
+            _partnerLayers[static_cast<std::size_t>(std::countr_zero(touched))] |= 1u << layer;
+    }
+}
+
+std::uint32_t PhysicsWorld::TouchMask(const Placing& placing) const {
+    if (!placing.on || placing.layer < 0 || placing.layer >= Layers::kMaxLayers) return 0;
+    return _layerMasks[static_cast<std::size_t>(placing.layer)] & ~placing.excludeLayers;
+}
+
+bool PhysicsWorld::HasPartners(int layer, std::uint32_t mask) const {
+    return (mask & _partnerLayers[static_cast<std::size_t>(layer)]) != 0;
+}
+
 void PhysicsWorld::PlaceBodies() {
     _grid.Clear();
+    FindPartnerLayers();
     std::size_t batched = 0;
     const std::size_t count = _bodies.size();
     ChainPrefetch chains;
@@ -225,12 +253,15 @@ void PhysicsWorld::PlaceBodies() {
     for (std::size_t i = 0; i < count; ++i) {
         next(i + ChainPrefetch::kAhead);
         Placing& placing = _placings[i];
-        if (!placing.on) continue;
-        const int layer = placing.layer;
-        if (layer < 0 || layer >= Layers::kMaxLayers) continue;
-        if (placing.stale) CopySettings(i, *_colliders[i]);
-        const std::uint32_t mask = _layerMasks[static_cast<std::size_t>(layer)] & ~placing.excludeLayers;
+        const std::uint32_t mask = TouchMask(placing);
         if (mask == 0) continue;
+        const int layer = placing.layer;
+        if (!HasPartners(layer, mask)) {
+            // Its group is still made when its first body would have made
+            // it: the order of the groups orders the pairs.
+            _grid.PrepareGroup(layer, mask);
+            continue;
+        }
 
         const Transform& transform = *_bodies[i].transform;
         const std::uint64_t version = transform.WorldVersion();
@@ -266,7 +297,9 @@ std::size_t PhysicsWorld::PlaceBatch(std::size_t count) {
 }
 
 const Transform* PhysicsWorld::Placed(std::size_t body) const {
-    return _placings[body].on ? _bodies[body].transform : nullptr;
+    const Placing& placing = _placings[body];
+    const std::uint32_t mask = TouchMask(placing);
+    return mask != 0 && HasPartners(placing.layer, mask) ? _bodies[body].transform : nullptr;
 }
 
 void PhysicsWorld::PrefetchPair(std::uint32_t a, std::uint32_t b) const {

@@ -91,6 +91,14 @@ private:
     void RefreshLayers();
     void CountLayerBodies();
     void CopySettings(std::size_t index, const Collider& collider);
+    // Brings stale settings up to date and finds, per layer, the layers
+    // whose bodies on this step may touch it.
+    void FindPartnerLayers();
+    // The layers a body of this placing may touch; none when it is off or
+    // outside the layer table.
+    std::uint32_t TouchMask(const Placing& placing) const;
+    // Whether a body on this step may touch one of a body of this layer and mask.
+    bool HasPartners(int layer, std::uint32_t mask) const;
     void PlaceBodies();
     // Places the first `count` bodies of the batch that moved and puts all of
     // them in the grid; returns how many are left in the batch: none.
@@ -115,6 +123,11 @@ private:
     std::uint64_t _stepCount = 0;
     double _accumulator = 0.0;
     std::array<std::uint32_t, 32> _layerMasks{};
+    // Per layer, the layers with a body on this step that may touch it. A
+    // body that may touch none of them is left unplaced: a crowd's mouths
+    // wait for meat or a weapon lying loose, which most steps have none of,
+    // and placing them walks the longest chains of a fighter.
+    std::array<std::uint32_t, 32> _partnerLayers{};
     std::uint64_t _layerEdits = 0;  // GameObject::LayerEdits() when the bodies' layers were read
     std::array<std::uint32_t, 32> _layerBodies{};  // of the bodies held, on or off
     // Bodies are walked in batches: a batch's world matrices are all read

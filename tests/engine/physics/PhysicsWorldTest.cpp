@@ -306,6 +306,39 @@ TEST_F(PhysicsWorldTest, AnExcludedLayerIsNeverMetFromEitherSideUntilLetInAgain)
     EXPECT_EQ(g_log, (Log{"weapon>mouth", "mouth>weapon"}));
 }
 
+TEST_F(PhysicsWorldTest, ABodyWithNothingToMeetIsFoundWhereItStandsOnceSomethingCan) {
+    // A mouth moves and grows while the only weapon about may not touch it;
+    // once the weapon may, they meet where the mouth stands now and as large
+    // as it is now. A placement kept from before would miss the pair.
+    struct Case {
+        const char* name;
+        std::function<void(engine::GameObject* weapon, bool mayTouch)> let;
+    };
+    const std::vector<Case> cases = {
+        {"collider switched on",
+         [](engine::GameObject* weapon, bool mayTouch) { ColliderOf(weapon).SetEnabled(mayTouch); }},
+        {"object switched on", [](engine::GameObject* weapon, bool mayTouch) { weapon->SetActive(mayTouch); }},
+        {"layer let in", [](engine::GameObject* weapon, bool mayTouch) {
+             ColliderOf(weapon).SetExcludeLayers(mayTouch ? 0u : 1u << Layer("EatCollider"));
+         }},
+    };
+    for (const Case& c : cases) {
+        g_log.clear();
+        engine::GameObject* mouth = Ball("mouth", {0, 0, 0}, 0.5f, "EatCollider");
+        engine::GameObject* weapon = Ball("weapon", {3.05f, 0, 0}, 0.5f, "Weapon");
+        c.let(weapon, false);
+        Steps();
+        mouth->GetTransform().SetPosition({2.f, 0, 0});
+        mouth->GetComponent<engine::SphereCollider>()->SetRadius(0.6f);
+        Steps();
+        EXPECT_TRUE(g_log.empty()) << c.name;
+        c.let(weapon, true);
+        Steps();
+        EXPECT_EQ(g_log, (Log{"mouth>weapon", "weapon>mouth"})) << c.name;
+        engine::Scene::Active().Clear();
+    }
+}
+
 TEST_F(PhysicsWorldTest, TwoSolidCollidersStaySilentATriggerOnEitherSideReports) {
     for (const bool aTrigger : {false, true}) {
         for (const bool bTrigger : {false, true}) {
