@@ -85,6 +85,7 @@ void PhysicsWorld::ResetStage() {
     _colliders.clear();
     _bodies.clear();
     _placings.clear();
+    _reaches.clear();
     _hasHoles = false;
     _layerBodies.fill(0);
     _grid.SetLayerRoom(_layerBodies);
@@ -105,6 +106,7 @@ void PhysicsWorld::Register(Collider& collider) {
     body.id = collider._id;
     const int layer = collider.GetGameObject().Layer();
     _placings.emplace_back().layer = layer;
+    _reaches.emplace_back();
     CopySettings(_bodies.size() - 1, collider);
     if (layer >= 0 && layer < Layers::kMaxLayers) {
         ++_layerBodies[static_cast<std::size_t>(layer)];
@@ -124,6 +126,13 @@ void PhysicsWorld::CopySettings(std::size_t index, const Collider& collider) {
     placing.excludeLayers = collider._excludeLayers;
     placing.placed = false;
     placing.stale = false;
+    NoteReach(index);
+}
+
+void PhysicsWorld::NoteReach(std::size_t index) {
+    const Placing& placing = _placings[index];
+    const bool counted = placing.on && placing.layer >= 0 && placing.layer < Layers::kMaxLayers;
+    _reaches[index] = {counted ? placing.layer : -1, placing.stale ? 0u : placing.excludeLayers};
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
@@ -138,11 +147,15 @@ void PhysicsWorld::NoteSwitched(Collider& collider, bool on) {
     if (collider._worldIndex < 0) return;
     const auto index = static_cast<std::size_t>(collider._worldIndex);
     _placings[index].on = on;
+    NoteReach(index);
     if (!on) _bodies[index].switchedOffAt = _stepCount;
 }
 
 void PhysicsWorld::NoteChanged(Collider& collider) {
-    if (collider._worldIndex >= 0) _placings[static_cast<std::size_t>(collider._worldIndex)].stale = true;
+    if (collider._worldIndex < 0) return;
+    const auto index = static_cast<std::size_t>(collider._worldIndex);
+    _placings[index].stale = true;
+    NoteReach(index);
 }
 
 bool PhysicsWorld::Overlaps(const Collider& a, const Collider& b) {
@@ -178,12 +191,14 @@ void PhysicsWorld::CloseHoles() {
         _colliders[kept] = _colliders[i];
         _bodies[kept] = _bodies[i];
         _placings[kept] = _placings[i];
+        _reaches[kept] = _reaches[i];
         _colliders[kept]->_worldIndex = static_cast<int>(kept);
         ++kept;
     }
     _colliders.resize(kept);
     _bodies.resize(kept);
     _placings.resize(kept);
+    _reaches.resize(kept);
     _hasHoles = false;
     CountLayerBodies();
 }
@@ -200,8 +215,10 @@ void PhysicsWorld::RefreshLayers() {
     // every body read its object's layer again.
     if (_layerEdits == GameObject::LayerEdits()) return;
     _layerEdits = GameObject::LayerEdits();
-    for (std::size_t i = 0; i < _colliders.size(); ++i)
+    for (std::size_t i = 0; i < _colliders.size(); ++i) {
         _placings[i].layer = _colliders[i]->GetGameObject().Layer();
+        NoteReach(i);
+    }
     CountLayerBodies();
 }
 
@@ -217,12 +234,10 @@ void PhysicsWorld::CountLayerBodies() {
 void PhysicsWorld::FindPartnerLayers() {
     // Per layer, every layer its bodies on this step may touch.
     std::array<std::uint32_t, 32> touching{};
-    for (std::size_t i = 0; i < _placings.size(); ++i) {
-        Placing& placing = _placings[i];
-        if (!placing.on) continue;
-        if (placing.stale) CopySettings(i, *_colliders[i]);
-        const std::uint32_t mask = TouchMask(placing);
-        if (mask != 0) touching[static_cast<std::size_t>(placing.layer)] |= mask;
+    for (const Reach& reach : _reaches) {
+        if (reach.layer < 0) continue;
+        const auto layer = static_cast<std::size_t>(reach.layer);
+        touching[layer] |= _layerMasks[layer] & ~reach.excludeLayers;
     }
     _partnerLayers.fill(0);
     for (std::size_t layer = 0; layer < touching.size(); ++layer) {
@@ -253,6 +268,8 @@ void PhysicsWorld::PlaceBodies() {
     for (std::size_t i = 0; i < count; ++i) {
         next(i + ChainPrefetch::kAhead);
         Placing& placing = _placings[i];
+        if (!placing.on) continue;
+        if (placing.stale) CopySettings(i, *_colliders[i]);
         const std::uint32_t mask = TouchMask(placing);
         if (mask == 0) continue;
         const int layer = placing.layer;

@@ -75,6 +75,12 @@ private:
         std::uint32_t mask;
         bool moved;
     };
+    // What the search for partner layers reads of a placing, kept dense so
+    // that it reads a crowd's bodies in a few lines.
+    struct Reach {
+        int layer = -1;                 // -1 while off or outside the layer table
+        std::uint32_t excludeLayers = 0;  // none while the settings are stale: it may only find more
+    };
     struct Enter {
         std::uint64_t key;
         std::uint32_t first;  // body with the lower collider id
@@ -91,8 +97,9 @@ private:
     void RefreshLayers();
     void CountLayerBodies();
     void CopySettings(std::size_t index, const Collider& collider);
-    // Brings stale settings up to date and finds, per layer, the layers
-    // whose bodies on this step may touch it.
+    // Brings the body's reach in line with its placing, after any change of it.
+    void NoteReach(std::size_t index);
+    // Finds, per layer, the layers whose bodies on this step may touch it.
     void FindPartnerLayers();
     // The layers a body of this placing may touch; none when it is off or
     // outside the layer table.
@@ -118,6 +125,7 @@ private:
     std::vector<Collider*> _colliders;  // null where one left during a step
     std::vector<Body> _bodies;          // parallel to _colliders
     std::vector<Placing> _placings;     // parallel to _colliders
+    std::vector<Reach> _reaches;        // parallel to _colliders
     bool _hasHoles = false;
     std::uint32_t _nextId = 0;
     std::uint64_t _stepCount = 0;
