@@ -32,6 +32,11 @@ endif()
 if(NOT KORVO_TRAINED)
   return()
 endif()
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # The counts' layout and the path prefix are GCC's own.
+  message(STATUS "Building untrained: the training needs GCC, not ${CMAKE_CXX_COMPILER_ID}")
+  return()
+endif()
 
 include(ExternalProject)
 set(KORVO_TRAINING_DIR ${CMAKE_BINARY_DIR}/training)
@@ -45,6 +50,11 @@ ExternalProject_Add(korvo_instrumented
     -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}
     -DKORVO_TRAINING_PROFILE=${KORVO_TRAINING_COUNTS}
     -DKORVO_TESTS=OFF -DKORVO_BENCHMARKS=OFF
+  # Compiled as this build is, or the counts would not fit its code.
+  CMAKE_CACHE_ARGS
+    -DCMAKE_CXX_FLAGS:STRING=${CMAKE_CXX_FLAGS}
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO:STRING=${CMAKE_CXX_FLAGS_RELWITHDEBINFO}
+    -DCMAKE_CXX_FLAGS_RELEASE:STRING=${CMAKE_CXX_FLAGS_RELEASE}
   BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target korvo
   INSTALL_COMMAND ""
   BUILD_BYPRODUCTS ${KORVO_TRAINING_DIR}/build/korvo
