@@ -131,8 +131,7 @@ void PhysicsWorld::CopySettings(std::size_t index, const Collider& collider) {
 
 void PhysicsWorld::NoteReach(std::size_t index) {
     const Placing& placing = _placings[index];
-    const bool counted = placing.on && placing.layer >= 0 && placing.layer < Layers::kMaxLayers;
-    _reaches[index] = {counted ? placing.layer : -1, placing.stale ? 0u : placing.excludeLayers};
+    _reaches[index] = {TakesPart(placing) ? placing.layer : -1, placing.stale ? 0u : placing.excludeLayers};
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
@@ -246,8 +245,12 @@ void PhysicsWorld::FindPartnerLayers() {
     }
 }
 
+bool PhysicsWorld::TakesPart(const Placing& placing) {
+    return placing.on && placing.layer >= 0 && placing.layer < Layers::kMaxLayers;
+}
+
 std::uint32_t PhysicsWorld::TouchMask(const Placing& placing) const {
-    if (!placing.on || placing.layer < 0 || placing.layer >= Layers::kMaxLayers) return 0;
+    if (!TakesPart(placing)) return 0;
     return _layerMasks[static_cast<std::size_t>(placing.layer)] & ~placing.excludeLayers;
 }
 

@@ -101,8 +101,10 @@ private:
     void NoteReach(std::size_t index);
     // Finds, per layer, the layers whose bodies on this step may touch it.
     void FindPartnerLayers();
-    // The layers a body of this placing may touch; none when it is off or
-    // outside the layer table.
+    // Whether a body of this placing takes part in the step: on, and inside
+    // the layer table.
+    static bool TakesPart(const Placing& placing);
+    // The layers a body of this placing may touch; none when it takes no part.
     std::uint32_t TouchMask(const Placing& placing) const;
     // Whether a body on this step may touch one of a body of this layer and mask.
     bool HasPartners(int layer, std::uint32_t mask) const;
